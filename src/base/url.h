@@ -1,0 +1,76 @@
+#pragma once
+
+// The URL Standard's URL record, its basic URL parser and its API getters.
+// https://url.spec.whatwg.org/
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace base {
+
+// The basic URL parser's states, named as the standard names them. Callers
+// outside the parser use them only as state overrides.
+enum class UrlState {
+  SchemeStart,
+  Scheme,
+  NoScheme,
+  SpecialRelativeOrAuthority,
+  PathOrAuthority,
+  Relative,
+  RelativeSlash,
+  SpecialAuthoritySlashes,
+  SpecialAuthorityIgnoreSlashes,
+  Authority,
+  Host,
+  Hostname,
+  Port,
+  File,
+  FileSlash,
+  FileHost,
+  PathStart,
+  Path,
+  OpaquePath,
+  Query,
+  Fragment,
+};
+
+// https://url.spec.whatwg.org/#concept-url
+struct Url {
+  std::string scheme;
+  std::string username;
+  std::string password;
+  std::optional<std::string> host;  // the serialised host; nullopt is null
+  std::optional<uint16_t> port;
+  std::vector<std::string> path;    // segments; one element when opaque_path
+  bool opaque_path = false;
+  std::optional<std::string> query;
+  std::optional<std::string> fragment;
+
+  bool is_special() const;
+  bool includes_credentials() const;
+
+  // The URL class's getters, serialised exactly as the standard does.
+  std::string href() const;      // the URL serializer
+  std::string origin() const;    // the serialisation of the origin ("null" when opaque)
+  std::string protocol() const;  // scheme followed by ":"
+  std::string host_port() const; // the `host` getter: host, and ":" port when there is one
+  std::string hostname() const;  // the `hostname` getter
+  std::string port_text() const; // the `port` getter
+  std::string pathname() const;  // the `pathname` getter (the URL path serializer)
+  std::string search() const;    // "" or "?" query
+  std::string hash() const;      // "" or "#" fragment
+};
+
+// The API URL parser: parses `input` (UTF-8) against an optional base.
+// Returns nullopt on failure; validation errors are not reported.
+std::optional<Url> parse_url(std::string_view input, const Url* base = nullptr);
+
+// The basic URL parser with a state override, run on an existing record as the
+// URL class's setters and the URL Pattern standard's canonicalisers do.
+// Returns false on failure; `url` may then be partly changed.
+bool parse_url_with_override(std::string_view input, Url& url, UrlState state_override);
+
+}  // namespace base
