@@ -64,13 +64,25 @@ struct Url {
   std::string hash() const;      // "" or "#" fragment
 };
 
+// https://url.spec.whatwg.org/#special-scheme
+bool is_special_scheme(std::string_view scheme);
+
+// https://url.spec.whatwg.org/#default-port
+// nullopt for "file" and for every scheme that is not special.
+std::optional<uint16_t> default_port(std::string_view scheme);
+
 // The API URL parser: parses `input` (UTF-8) against an optional base.
-// Returns nullopt on failure; validation errors are not reported.
+// Returns nullopt on failure; validation errors are not reported. Ill-formed
+// UTF-8 is read as U+FFFD, as a browser reads a lone surrogate.
 std::optional<Url> parse_url(std::string_view input, const Url* base = nullptr);
 
 // The basic URL parser with a state override, run on an existing record as the
 // URL class's setters and the URL Pattern standard's canonicalisers do.
-// Returns false on failure; `url` may then be partly changed.
+// Returns false on failure; `url` may then be partly changed. Where the
+// standard merely returns (for instance a scheme change between special and
+// non-special), the result is true and `url` is left as it was. Leading and
+// trailing spaces are kept (as the standard does when a URL is given);
+// tabs and newlines are removed.
 bool parse_url_with_override(std::string_view input, Url& url, UrlState state_override);
 
 }  // namespace base

@@ -1,0 +1,52 @@
+#pragma once
+
+// One compiled component of a URL pattern: its normalised pattern string and
+// the regular expression (ICU) that decides whether a component value
+// matches (https://urlpattern.spec.whatwg.org/#component).
+
+#include <unicode/regex.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/result.h"
+#include "base/url_pattern_parser.h"
+
+namespace base::url_pattern {
+
+// What a component matched: the input and each group by name; a group that
+// took no part in the match (an optional one) has no value.
+struct ComponentMatch {
+  std::string input;
+  std::vector<std::pair<std::string, std::optional<std::string>>> groups;
+};
+
+class Component {
+ public:
+  // Parses and compiles `input`. Refuses regular-expression groups: the
+  // pattern syntax takes them in JavaScript's dialect, which ICU does not
+  // share, and no pattern of this program needs one.
+  static Result<Component> compile(std::string_view input, const EncodingCallback& encode,
+                                   const PatternOptions& options);
+
+  const std::string& pattern_string() const { return m_pattern_string; }
+
+  // Matches the whole of `input` (UTF-8). Thread-safe.
+  bool test(std::string_view input) const;
+  std::optional<ComponentMatch> exec(std::string_view input) const;
+
+ private:
+  std::string m_pattern_string;
+  std::shared_ptr<const icu::RegexPattern> m_regexp;
+  std::vector<std::string> m_group_names;
+};
+
+// True when a protocol component matches any of the special schemes; such
+// patterns take their path apart at "/".
+bool protocol_matches_special_scheme(const Component& protocol);
+
+}  // namespace base::url_pattern
