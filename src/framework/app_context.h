@@ -56,11 +56,12 @@ struct Asset {
   std::string mime_type;
 };
 
-// Where a command call comes from: one of the application's own local pages,
-// or a remote page with its current address.
+// Where a command call comes from: one of the application's own local pages
+// (served on the framework's local scheme, "tovri://localhost/..."), or a
+// remote page. `url` is the calling web view's current address either way.
 struct CallingPage {
   bool local = false;
-  std::string url;  // the web view's current address when remote
+  std::string url;
 };
 
 // Admission of one command call by the permission set. Returns true when at

@@ -1,0 +1,16 @@
+#include "framework/app_core.h"
+#include "framework/builtins.h"
+#include "framework/invoke.h"
+
+namespace framework {
+
+bool resources_command(Invoke& invoke, std::string_view name) {
+  if (name != "close") return false;
+  auto rid = invoke.arg<uint64_t>("rid");
+  if (!rid) return invoke.reject(rid.error()), true;
+  if (*rid > UINT32_MAX || !invoke.app().core()->resources.close(static_cast<ResourceId>(*rid)))
+    return invoke.reject("resource id " + std::to_string(*rid) + " is not open"), true;
+  return invoke.resolve(nullptr), true;
+}
+
+}  // namespace framework
