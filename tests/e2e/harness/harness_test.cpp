@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <arpa/inet.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -169,7 +171,9 @@ TEST_F(FakePlatformTest, RealClientReachesItOnEveryNameAndTrustsIt) {
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.body, "<p>hello</p>");
     // A request is recorded before its answer is sent.
-    std::optional<e2e::RecordedRequest> seen = m_platform.requests().back();
+    const std::vector<e2e::RecordedRequest> requests = m_platform.requests();
+    ASSERT_FALSE(requests.empty());
+    const e2e::RecordedRequest* seen = &requests.back();
     EXPECT_EQ(seen->host, row.host);
     EXPECT_EQ(seen->scheme, row.scheme);
     EXPECT_EQ(seen->method, "GET");

@@ -104,26 +104,39 @@ base::Result<void> FakePlatform::start() {
   if (!m_https->bind_to_port(kLoopback, kHttpsPort)) {
     return base::err("cannot listen on 127.0.0.1:443 (another server or end-to-end test?)");
   }
+  if (!listen_in_background(*m_https, m_https_thread, m_https_done)) {
+    return base::err("the HTTPS server of the fake platform stopped at once");
+  }
+  // From here a failure has to stop the HTTPS server again: a bound socket
+  // left behind would take connections that nobody answers.
   if (!m_http.bind_to_port(kLoopback, kHttpPort)) {
     m_https->stop();
+    m_https_thread.join();
     return base::err("cannot listen on 127.0.0.1:80 (another server or end-to-end test?)");
   }
-  m_https_thread = std::thread([this] {
-    m_https->listen_after_bind();
-    m_https_done = true;
-  });
-  m_http_thread = std::thread([this] {
-    m_http.listen_after_bind();
-    m_http_done = true;
-  });
+  if (!listen_in_background(m_http, m_http_thread, m_http_done)) {
+    m_https->stop();
+    m_https_thread.join();
+    return base::err("the HTTP server of the fake platform stopped at once");
+  }
   m_started = true;
-  // httplib's stop() does nothing until the listen loop is running, so a
-  // platform stopped right after start() would never join. Wait for both.
-  while (!(m_https->is_running() || m_https_done) || !(m_http.is_running() || m_http_done)) {
+  return {};
+}
+
+bool FakePlatform::listen_in_background(httplib::Server& server, std::thread& thread,
+                                        std::atomic<bool>& done) {
+  done = false;
+  thread = std::thread([&server, &done] {
+    server.listen_after_bind();
+    done = true;
+  });
+  // httplib's stop() does nothing until the listen loop runs, so a server
+  // stopped right after this would never be joined. Wait for the loop.
+  while (!server.is_running() && !done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  if (m_https_done || m_http_done) return base::err("the fake platform stopped serving at once");
-  return {};
+  if (done) thread.join();
+  return !done;
 }
 
 void FakePlatform::serve(const std::string& path, Page page) {

@@ -95,6 +95,10 @@ class FakePlatform {
 
  private:
   void add_builtin_routes(httplib::Server& server);
+  // Runs `server`'s listen loop on `thread`; true once it is running, false
+  // (thread joined) when the loop ended at once.
+  static bool listen_in_background(httplib::Server& server, std::thread& thread,
+                                   std::atomic<bool>& done);
   void record(const std::string& scheme, const httplib::Request& request,
               const httplib::Response& response);
   void answer_page(const httplib::Request& request, httplib::Response& response);
