@@ -90,14 +90,14 @@ std::vector<Window> Application::windows() const {
 
 namespace {
 
-void deliver_to_pages(AppCore& core, const std::string& event, const nlohmann::json& payload,
+void deliver_to_pages(AppCore& core, const std::string& event, const EventPayload& payload,
                       const std::optional<std::string>& target) {
   for (auto& [label, handlers] : core.events.page_handlers(event, target)) {
     auto window = core.find_window(label);
     if (!window || !window->alive || !window->webview) continue;
-    nlohmann::json message{{"event", event}, {"payload", payload}, {"handlers", handlers}};
+    EventPayload message{{"event", event}, {"payload", payload}, {"handlers", handlers}};
     std::string script = channel::event_delivery_script(
-        message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        message.dump(-1, ' ', false, EventPayload::error_handler_t::replace));
     webkit_web_view_evaluate_javascript(window->webview, script.c_str(),
                                         static_cast<gssize>(script.size()), channel::kWorldName,
                                         nullptr, nullptr, nullptr, nullptr);
@@ -105,7 +105,7 @@ void deliver_to_pages(AppCore& core, const std::string& event, const nlohmann::j
 }
 
 base::Result<void> emit_event(const std::shared_ptr<AppCore>& core, const std::string& event,
-                              const nlohmann::json& payload, std::optional<std::string> target) {
+                              const EventPayload& payload, std::optional<std::string> target) {
   if (core->loop_ended) return base::err("the event loop has ended");
   for (auto& listener : core->events.app_listeners(event)) listener(payload);
   if (core->gui->on_gui_thread()) {
@@ -121,12 +121,12 @@ base::Result<void> emit_event(const std::shared_ptr<AppCore>& core, const std::s
 
 }  // namespace
 
-base::Result<void> Application::emit(const std::string& event, const nlohmann::json& payload) {
+base::Result<void> Application::emit(const std::string& event, const EventPayload& payload) {
   return emit_event(m_core, event, payload, std::nullopt);
 }
 
 base::Result<void> Application::emit_to(const std::string& target, const std::string& event,
-                                        const nlohmann::json& payload) {
+                                        const EventPayload& payload) {
   return emit_event(m_core, event, payload, target);
 }
 

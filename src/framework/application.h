@@ -75,9 +75,9 @@ class Application {
   // it, in every web view (or only `target`'s), and calls the application's
   // own listeners on the calling thread. Pages get it through the GUI
   // thread. Fails when the event loop has ended.
-  base::Result<void> emit(const std::string& event, const nlohmann::json& payload);
+  base::Result<void> emit(const std::string& event, const EventPayload& payload);
   base::Result<void> emit_to(const std::string& target, const std::string& event,
-                             const nlohmann::json& payload);
+                             const EventPayload& payload);
   ListenerId listen(std::string event, EventListener listener);
   void unlisten(ListenerId id);
 

@@ -17,7 +17,11 @@
 
 namespace framework {
 
-using EventListener = std::function<void(const nlohmann::json& payload)>;
+// Payloads keep their members in the order they were built, so a page sees
+// exactly the object the application meant (plain nlohmann::json would sort
+// the keys).
+using EventPayload = nlohmann::ordered_json;
+using EventListener = std::function<void(const EventPayload& payload)>;
 using ListenerId = uint64_t;
 
 class EventHub {

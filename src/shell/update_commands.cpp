@@ -94,7 +94,7 @@ base::Result<std::filesystem::path> launch_update(UpdateSlot& slot) {
 
 base::Result<void> emit_update_progress(framework::Application& app,
                                         const UpdateProgress& progress) {
-  return app.emit(kUpdateProgressEvent, nlohmann::json(progress_payload(progress)));
+  return app.emit(kUpdateProgressEvent, progress_payload(progress));
 }
 
 void exit_after_update(framework::Application app) {

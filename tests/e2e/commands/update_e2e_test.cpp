@@ -102,6 +102,8 @@ TEST_F(UpdateE2e, StreamedAppImageIsInstalledAndTheShellEnds) {
     r.bad = await call('tovri_update_chunk', {data: 'QU-D'});
     await until(() => events.length >= r.chunks.length, 5000);
     r.events = events;
+    // The page sees the members in the order the shell wrote them.
+    r.eventKeys = events.map(e => Object.keys(e).join(','));
     r.install = await call('tovri_update_install', {});
     await report('update', r);
   )js"));
@@ -130,6 +132,7 @@ TEST_F(UpdateE2e, StreamedAppImageIsInstalledAndTheShellEnds) {
         << i;
   }
   EXPECT_EQ(received, installer.size());
+  for (const json& keys : (*update)["eventKeys"]) EXPECT_EQ(keys, "received,total,percent");
   EXPECT_EQ((*update)["install"], json({{"ok", file}}));
 
   // The installer ran from its private directory, made executable.
