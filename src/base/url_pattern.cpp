@@ -69,24 +69,32 @@ UrlPatternComponentResult to_result(url_pattern::ComponentMatch match) {
 Result<UrlPattern> UrlPattern::compile(std::string_view constructor_string,
                                        std::optional<std::string_view> base_url,
                                        UrlPatternOptions options) {
-  auto init = url_pattern::parse_constructor_string(constructor_string);
-  if (!init.ok()) return err(init.error());
-  if (!base_url && !init->protocol) {
+  auto split = url_pattern::split_constructor_string(constructor_string);
+  if (!split.ok()) return err(split.error());
+  UrlPatternInit& init = split->init;
+  if (!base_url && !init.protocol) {
     return err("pattern \"" + std::string(constructor_string) +
                "\" is relative and no base URL is given");
   }
-  if (base_url) init->base_url = std::string(*base_url);
-  return compile(init.value(), options);
+  if (base_url) init.base_url = std::string(*base_url);
+  return compile_init(init, options, split->protocol ? &*split->protocol : nullptr);
 }
 
 Result<UrlPattern> UrlPattern::compile(const UrlPatternInit& init, UrlPatternOptions options) {
+  return compile_init(init, options, nullptr);
+}
+
+Result<UrlPattern> UrlPattern::compile_init(const UrlPatternInit& init, UrlPatternOptions options,
+                                            const Component* protocol) {
   auto processed = url_pattern::process_init(init, url_pattern::InitType::Pattern);
   if (!processed.ok()) return err(processed.error());
-  return compile_processed(std::move(processed.value()), options);
+  if (processed->protocol != init.protocol) protocol = nullptr;
+  return compile_processed(std::move(processed.value()), options, protocol);
 }
 
 // https://urlpattern.spec.whatwg.org/#url-pattern-create, from step 5 on.
-Result<UrlPattern> UrlPattern::compile_processed(UrlPatternInit init, UrlPatternOptions options) {
+Result<UrlPattern> UrlPattern::compile_processed(UrlPatternInit init, UrlPatternOptions options,
+                                                 const Component* protocol) {
   for (auto field : kComponentFields) {
     if (!(init.*field)) init.*field = "*";
   }
@@ -95,6 +103,10 @@ Result<UrlPattern> UrlPattern::compile_processed(UrlPatternInit init, UrlPattern
 
   auto impl = std::make_shared<Impl>();
   for (size_t i = 0; i < kComponentFields.size(); ++i) {
+    if (i == kProtocol && protocol) {
+      impl->components.push_back(*protocol);
+      continue;
+    }
     const std::string& input = *(init.*kComponentFields[i]);
     url_pattern::PatternOptions pattern_options = url_pattern::default_options();
     url_pattern::EncodingCallback encode;

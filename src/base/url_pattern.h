@@ -20,6 +20,10 @@
 
 namespace base {
 
+namespace url_pattern {
+class Component;
+}
+
 struct UrlPatternOptions {
   bool ignore_case = false;  // for pathname, search and hash, as the standard has it
 };
@@ -85,7 +89,14 @@ class UrlPattern {
   using ComponentValues = std::array<std::string, 8>;
 
   explicit UrlPattern(std::shared_ptr<const Impl> impl) : m_impl(std::move(impl)) {}
-  static Result<UrlPattern> compile_processed(UrlPatternInit init, UrlPatternOptions options);
+  // `protocol` is the protocol component that splitting a constructor string
+  // compiled from init.protocol, or null; it is taken over instead of being
+  // compiled again when processing leaves the protocol text as it was.
+  static Result<UrlPattern> compile_init(const UrlPatternInit& init, UrlPatternOptions options,
+                                         const url_pattern::Component* protocol);
+  static Result<UrlPattern> compile_processed(UrlPatternInit init, UrlPatternOptions options,
+                                              const url_pattern::Component* protocol);
+  friend Result<UrlPattern> compile_remote_pattern(std::string_view source);
   std::optional<UrlPatternResult> exec_values(const ComponentValues& values) const;
 
   std::shared_ptr<const Impl> m_impl;

@@ -21,10 +21,26 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSpecialS
 }};
 
 // https://urlpattern.spec.whatwg.org/#create-a-dummy-url
+// Parsed once: every hostname and port of every pattern starts from a copy.
 Url dummy_url() {
-  auto url = parse_url("https://dummy.invalid/");
-  if (!url) fatal("url_pattern: the URL parser rejects its own dummy URL");
-  return std::move(*url);
+  static const Url parsed = [] {
+    auto url = parse_url("https://dummy.invalid/");
+    if (!url) fatal("url_pattern: the URL parser rejects its own dummy URL");
+    return std::move(*url);
+  }();
+  return parsed;
+}
+
+// An ASCII letter followed by ASCII letters, digits, "+", "-" and ".": text
+// that the URL parser's scheme states take whole, lowercased, after which
+// "://dummy.invalid" parses under any scheme.
+bool is_scheme_text(std::string_view value) {
+  if (value.empty() || !is_ascii_alpha(static_cast<unsigned char>(value.front()))) return false;
+  for (char c : value) {
+    if (!is_ascii_alphanumeric(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+      return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -45,6 +61,12 @@ std::optional<std::string> special_scheme_default_port(std::string_view scheme) 
 
 Result<std::string> canonicalize_protocol(std::string_view value) {
   if (value.empty()) return std::string();
+  // The common case gives what the parser would, without parsing.
+  if (is_scheme_text(value)) {
+    std::string scheme(value);
+    for (char& c : scheme) c = static_cast<char>(ascii_lower(static_cast<unsigned char>(c)));
+    return scheme;
+  }
   const auto url = parse_url(std::string(value) + "://dummy.invalid");
   if (!url) return err("invalid protocol \"" + std::string(value) + "\"");
   return url->scheme;

@@ -2,6 +2,7 @@
 
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <array>
 
 namespace base::url_pattern {
@@ -10,6 +11,79 @@ namespace {
 icu::UnicodeString to_unicode(std::string_view utf8) {
   return icu::UnicodeString::fromUTF8(
       icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+}
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The code units that ICU's "." does not match without UREGEX_DOTALL.
+bool is_line_terminator(char16_t unit) {
+  return (unit >= 0x0A && unit <= 0x0D) || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
+}
+
+// What "head(.*)tail" gives for `input`: whether it matches, and its
+// group. ICU matches UTF-16, so text that is not plain ASCII is compared as
+// the expression would see it; malformed UTF-8 then yields the same U+FFFD
+// in the group. Greedy or not, the group can only be what lies between head
+// and tail.
+bool around_any_text_matches(std::string_view input, std::string_view head,
+                             std::string_view tail, std::string* group) {
+  if (is_ascii(input)) {
+    if (input.size() < head.size() + tail.size() || !input.starts_with(head) ||
+        !input.ends_with(tail)) {
+      return false;
+    }
+    const std::string_view middle =
+        input.substr(head.size(), input.size() - head.size() - tail.size());
+    if (std::any_of(middle.begin(), middle.end(),
+                    [](char c) { return is_line_terminator(static_cast<char16_t>(c)); })) {
+      return false;
+    }
+    if (group) group->assign(middle);
+    return true;
+  }
+  const icu::UnicodeString text = to_unicode(input);
+  const icu::UnicodeString head_text = to_unicode(head);
+  const icu::UnicodeString tail_text = to_unicode(tail);
+  if (text.length() < head_text.length() + tail_text.length() || !text.startsWith(head_text) ||
+      !text.endsWith(tail_text)) {
+    return false;
+  }
+  const int32_t end = text.length() - tail_text.length();
+  for (int32_t i = head_text.length(); i < end; ++i) {
+    if (is_line_terminator(text.charAt(i))) return false;
+  }
+  if (group) text.tempSubStringBetween(head_text.length(), end).toUTF8String(*group);
+  return true;
+}
+
+// What the escaped text alone gives as an expression without
+// UREGEX_CASE_INSENSITIVE: equal UTF-16, which for well-formed UTF-8 is
+// equal bytes.
+bool fixed_text_matches(std::string_view input, std::string_view text) {
+  if (input == text) return true;
+  if (is_ascii(input)) return false;
+  return to_unicode(input) == to_unicode(text);
+}
+
+bool is_plain_text(const Part& part) {
+  return part.type == PartType::FixedText && part.modifier == PartModifier::None;
+}
+
+// The full wildcard of a "head(.*)tail" shape: plain text, at most one
+// wildcard without modifier, plain text. Its own prefix and suffix belong
+// to the head and the tail ("(?:prefix(.*)suffix)" without a modifier).
+const Part* lone_full_wildcard(const std::vector<Part>& parts) {
+  const Part* wildcard = nullptr;
+  for (const Part& part : parts) {
+    if (is_plain_text(part)) continue;
+    if (wildcard || part.type != PartType::FullWildcard || part.modifier != PartModifier::None)
+      return nullptr;
+    wildcard = &part;
+  }
+  return wildcard;
 }
 
 }  // namespace
@@ -23,7 +97,37 @@ Result<Component> Component::compile(std::string_view input, const EncodingCallb
       return err("regular-expression groups are not supported: \"(" + part.value + ")\"");
     }
   }
-  const GeneratedRegexp generated = generate_regexp(parts.value(), options);
+  Component component;
+  component.m_pattern_string = generate_pattern_string(parts.value(), options);
+  // These shapes give expressions that always compile, so deciding them
+  // directly changes no error either.
+  const bool all_plain_text = std::all_of(parts->begin(), parts->end(), is_plain_text);
+  const Part* wildcard = all_plain_text ? nullptr : lone_full_wildcard(parts.value());
+  if (all_plain_text || wildcard) {
+    std::string* text = &component.m_head;
+    for (const Part& part : parts.value()) {
+      if (&part != wildcard) {
+        *text += part.value;
+        continue;
+      }
+      *text += part.prefix;
+      text = &component.m_tail;
+      *text += part.suffix;
+      component.m_group_names = {part.name};
+    }
+    const bool has_text = !component.m_head.empty() || !component.m_tail.empty();
+    if (options.ignore_case == IgnoreCase::No || !has_text) {
+      component.m_matcher = wildcard ? Matcher::AroundAnyText : Matcher::FixedText;
+      return component;
+    }
+    // Text that ignores case stays with ICU: its case folding lets text
+    // outside ASCII match ASCII letters.
+    component.m_head.clear();
+    component.m_tail.clear();
+    component.m_group_names.clear();
+  }
+
+  GeneratedRegexp generated = generate_regexp(parts.value(), options);
   uint32_t flags = 0;
   if (options.ignore_case == IgnoreCase::Yes) flags |= UREGEX_CASE_INSENSITIVE;
   UErrorCode status = U_ZERO_ERROR;
@@ -34,14 +138,21 @@ Result<Component> Component::compile(std::string_view input, const EncodingCallb
     return err("pattern \"" + std::string(input) +
                "\" gives no valid regular expression: " + u_errorName(status));
   }
-  Component component;
-  component.m_pattern_string = generate_pattern_string(parts.value(), options);
+  component.m_matcher = Matcher::Regexp;
   component.m_regexp = std::move(regexp);
-  component.m_group_names = generated.names;
+  component.m_group_names = std::move(generated.names);
   return component;
 }
 
 bool Component::test(std::string_view input) const {
+  switch (m_matcher) {
+    case Matcher::FixedText:
+      return fixed_text_matches(input, m_head);
+    case Matcher::AroundAnyText:
+      return around_any_text_matches(input, m_head, m_tail, nullptr);
+    case Matcher::Regexp:
+      break;
+  }
   UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString text = to_unicode(input);
   std::unique_ptr<icu::RegexMatcher> matcher(m_regexp->matcher(text, status));
@@ -51,6 +162,25 @@ bool Component::test(std::string_view input) const {
 }
 
 std::optional<ComponentMatch> Component::exec(std::string_view input) const {
+  switch (m_matcher) {
+    case Matcher::FixedText:
+      if (!fixed_text_matches(input, m_head)) return std::nullopt;
+      return ComponentMatch{std::string(input), {}};
+    case Matcher::AroundAnyText: {
+      std::string group;
+      if (!around_any_text_matches(input, m_head, m_tail, &group)) return std::nullopt;
+      ComponentMatch match;
+      match.input = std::string(input);
+      match.groups.emplace_back(m_group_names.front(), std::move(group));
+      return match;
+    }
+    case Matcher::Regexp:
+      break;
+  }
+  return exec_regexp(input);
+}
+
+std::optional<ComponentMatch> Component::exec_regexp(std::string_view input) const {
   UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString text = to_unicode(input);
   std::unique_ptr<icu::RegexMatcher> matcher(m_regexp->matcher(text, status));

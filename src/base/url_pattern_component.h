@@ -1,8 +1,11 @@
 #pragma once
 
 // One compiled component of a URL pattern: its normalised pattern string and
-// the regular expression (ICU) that decides whether a component value
-// matches (https://urlpattern.spec.whatwg.org/#component).
+// what decides whether a component value matches
+// (https://urlpattern.spec.whatwg.org/#component). That is a regular
+// expression (ICU), except for the shapes most components take, plain text
+// and text around a "*", which are decided directly with exactly the
+// results the expression would give.
 
 #include <unicode/regex.h>
 
@@ -27,9 +30,11 @@ struct ComponentMatch {
 
 class Component {
  public:
-  // Parses and compiles `input`. Refuses regular-expression groups: the
-  // pattern syntax takes them in JavaScript's dialect, which ICU does not
-  // share, and no pattern of this program needs one.
+  // Parses and compiles `input`; a component that needs a regular
+  // expression has it compiled here, never while matching. Refuses
+  // regular-expression groups: the pattern syntax takes them in
+  // JavaScript's dialect, which ICU does not share, and no pattern of this
+  // program needs one.
   static Result<Component> compile(std::string_view input, const EncodingCallback& encode,
                                    const PatternOptions& options);
 
@@ -40,8 +45,21 @@ class Component {
   std::optional<ComponentMatch> exec(std::string_view input) const;
 
  private:
+  // FixedText: the parts are plain text only (or none); the input must
+  // equal m_head. AroundAnyText: one full wildcard without modifier between
+  // plain texts, either possibly empty; the input must be m_head, then any
+  // text (the group), then m_tail, as "head(.*)tail". Either text is
+  // compared case-sensitively, so a component that ignores case takes these
+  // only when it has no text. Everything else goes through m_regexp.
+  enum class Matcher { FixedText, AroundAnyText, Regexp };
+
+  std::optional<ComponentMatch> exec_regexp(std::string_view input) const;
+
+  Matcher m_matcher = Matcher::Regexp;
   std::string m_pattern_string;
-  std::shared_ptr<const icu::RegexPattern> m_regexp;
+  std::string m_head;
+  std::string m_tail;
+  std::shared_ptr<const icu::RegexPattern> m_regexp;  // Matcher::Regexp
   std::vector<std::string> m_group_names;
 };
 

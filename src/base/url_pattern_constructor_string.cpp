@@ -31,7 +31,7 @@ class ConstructorStringParser {
  public:
   explicit ConstructorStringParser(std::string_view input) : m_input(decode_utf8(input)) {}
 
-  Result<UrlPatternInit> run() {
+  Result<ConstructorString> run() {
     auto tokens = tokenize(m_input, TokenizePolicy::Lenient);
     if (!tokens.ok()) return err(tokens.error());
     m_tokens = std::move(tokens.value());
@@ -75,7 +75,7 @@ class ConstructorStringParser {
       m_token_index += m_token_increment;
     }
     if (m_result.hostname && !m_result.port) m_result.port = "";
-    return std::move(m_result);
+    return ConstructorString{std::move(m_result), std::move(m_protocol)};
   }
 
  private:
@@ -271,12 +271,14 @@ class ConstructorStringParser {
       return false;
     }
     if (protocol_matches_special_scheme(protocol.value())) m_protocol_matches_special_scheme = true;
+    m_protocol = std::move(protocol.value());
     return true;
   }
 
   std::u32string m_input;
   std::vector<Token> m_tokens;
   UrlPatternInit m_result;
+  std::optional<Component> m_protocol;
   size_t m_component_start = 0;
   size_t m_token_index = 0;
   size_t m_token_increment = 1;
@@ -289,8 +291,14 @@ class ConstructorStringParser {
 
 }  // namespace
 
-Result<UrlPatternInit> parse_constructor_string(std::string_view input) {
+Result<ConstructorString> split_constructor_string(std::string_view input) {
   return ConstructorStringParser(input).run();
+}
+
+Result<UrlPatternInit> parse_constructor_string(std::string_view input) {
+  auto split = split_constructor_string(input);
+  if (!split.ok()) return err(split.error());
+  return std::move(split.value().init);
 }
 
 }  // namespace base::url_pattern

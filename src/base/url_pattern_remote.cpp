@@ -4,14 +4,18 @@
 namespace base {
 
 Result<UrlPattern> compile_remote_pattern(std::string_view source) {
-  auto init = url_pattern::parse_constructor_string(source);
-  if (!init.ok()) return err(init.error());
-  if (!init->protocol) return err("remote pattern \"" + std::string(source) + "\" has no scheme");
+  auto split = url_pattern::split_constructor_string(source);
+  if (!split.ok()) return err(split.error());
+  UrlPatternInit& init = split->init;
+  if (!init.protocol) return err("remote pattern \"" + std::string(source) + "\" has no scheme");
   // A permission names an origin; every page under it is admitted.
-  if (!init->search || init->search->empty()) init->search = "*";
-  if (!init->hash || init->hash->empty()) init->hash = "*";
-  if (!init->pathname || init->pathname->empty() || *init->pathname == "/") init->pathname = "*";
-  return UrlPattern::compile(init.value());
+  // (emplace rather than assignment, which g++ 12 at -O3 wrongly reports
+  // under -Wrestrict once inlined here.)
+  if (!init.search || init.search->empty()) init.search.emplace(1, '*');
+  if (!init.hash || init.hash->empty()) init.hash.emplace(1, '*');
+  if (!init.pathname || init.pathname->empty() || *init.pathname == "/")
+    init.pathname.emplace(1, '*');
+  return UrlPattern::compile_init(init, {}, split->protocol ? &*split->protocol : nullptr);
 }
 
 }  // namespace base
