@@ -1,6 +1,6 @@
 #include "shell/boot_lang.h"
 
-#include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "base/unicode.h"
@@ -18,12 +18,6 @@ std::string boot_lang(const EnvReader& read_env) {
   return {};
 }
 
-std::string boot_lang() {
-  return boot_lang([](const char* name) -> std::optional<std::string> {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-  });
-}
+std::string boot_lang() { return boot_lang(process_env); }
 
 }  // namespace shell

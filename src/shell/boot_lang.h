@@ -2,14 +2,11 @@
 
 // The boot language handed to the panel page as `__TQ_BOOT_LANG`.
 
-#include <functional>
-#include <optional>
 #include <string>
 
-namespace shell {
+#include "shell/env_reader.h"
 
-// Reads one environment variable: nullopt when it is unset.
-using EnvReader = std::function<std::optional<std::string>(const char* name)>;
+namespace shell {
 
 // The first of LC_ALL, LC_MESSAGES and LANG that is set, is valid UTF-8 and
 // whose value, cut before the first "_", ".", "-" or "@" and lower-cased

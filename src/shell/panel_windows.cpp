@@ -8,6 +8,7 @@
 #include "framework/window.h"
 #include "shell/init_script.h"
 #include "shell/panel_window_rules.h"
+#include "shell/requested_size.h"
 
 namespace shell {
 
@@ -15,10 +16,8 @@ base::Result<nlohmann::json> tovri_open_window(const framework::Invoke& invoke) 
   framework::Application app = invoke.app();
   auto url = invoke.arg<std::string>("url");
   if (!url) return base::err(url.error());
-  auto width = invoke.arg<std::optional<double>>("width");
-  if (!width) return base::err(width.error());
-  auto height = invoke.arg<std::optional<double>>("height");
-  if (!height) return base::err(height.error());
+  auto size = read_requested_size(invoke);
+  if (!size) return base::err(size.error());
   auto label = invoke.arg<std::optional<std::string>>("label");
   if (!label) return base::err(label.error());
   auto title = invoke.arg<std::optional<std::string>>("title");
@@ -38,7 +37,7 @@ base::Result<nlohmann::json> tovri_open_window(const framework::Invoke& invoke) 
   options.label = window_label;
   options.address = framework::ExternalUrl{target->target.href()};
   options.title = title_or_default(*title);
-  options.inner_size = panel_window_size(*width, *height);
+  options.inner_size = panel_window_size(size->width, size->height);
   options.focus = true;
   options.initialization_scripts = {panel_window_init_script(target->panel.href())};
   base::Result<framework::Window> created = app.create_window(std::move(options));

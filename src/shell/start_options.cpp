@@ -11,12 +11,6 @@ namespace shell {
 
 namespace {
 
-std::optional<std::string> process_env(const char* name) {
-  const char* value = std::getenv(name);
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
 // A locale variable as the title reads it: unset when it is not valid UTF-8.
 std::optional<std::string> read_locale_variable(const EnvReader& read_env, const char* name) {
   std::optional<std::string> value = read_env(name);

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/boot_lang.h"
+#include "shell/env_reader.h"
 
 namespace shell {
 

@@ -1,7 +1,6 @@
 #include "shell/update_commands.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <span>
 #include <thread>
 
@@ -9,6 +8,7 @@
 #include "framework/invoke.h"
 #include "shell/child_process.h"
 #include "shell/download_file.h"
+#include "shell/env_reader.h"
 #include "shell/own_page.h"
 
 namespace shell {
@@ -16,12 +16,6 @@ namespace shell {
 namespace {
 
 constexpr auto kExitDelay = std::chrono::milliseconds(900);
-
-std::optional<std::string> process_env(const char* name) {
-  const char* value = std::getenv(name);
-  if (!value) return std::nullopt;
-  return std::string(value);
-}
 
 }  // namespace
 

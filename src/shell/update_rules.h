@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result.h"
-#include "shell/boot_lang.h"
+#include "shell/env_reader.h"
 
 namespace shell {
 

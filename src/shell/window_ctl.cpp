@@ -5,6 +5,7 @@
 
 #include "framework/invoke.h"
 #include "framework/window.h"
+#include "shell/requested_size.h"
 #include "shell/window_ctl_rules.h"
 
 namespace shell {
@@ -43,14 +44,12 @@ base::Result<nlohmann::json> tovri_window_ctl(const framework::Invoke& invoke) {
   framework::Window window = invoke.window();
   auto op = invoke.arg<std::string>("op");
   if (!op) return base::err(op.error());
-  auto width = invoke.arg<std::optional<double>>("width");
-  if (!width) return base::err(width.error());
-  auto height = invoke.arg<std::optional<double>>("height");
-  if (!height) return base::err(height.error());
+  auto size = read_requested_size(invoke);
+  if (!size) return base::err(size.error());
 
   base::Result<WindowOp> parsed = parse_window_op(*op);
   if (!parsed) return base::err(parsed.error());
-  base::Result<void> done = apply(window, *parsed, window_ctl_size(*width, *height));
+  base::Result<void> done = apply(window, *parsed, window_ctl_size(size->width, size->height));
   if (!done) return base::err(done.error());
   return nlohmann::json(nullptr);
 }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "signin/store_dir.h"
+#include "signin/write_all.h"
 
 namespace signin {
 namespace {
@@ -81,16 +82,7 @@ Takeover take_over_stale(const std::string& lock_path, const struct stat& examin
   return Takeover::CannotRemove;
 }
 
-void write_pid(int fd) {
-  std::string text = std::to_string(::getpid()) + "\n";
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
+void write_pid(int fd) { (void)write_all(fd, std::to_string(::getpid()) + "\n"); }
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "signin/handoff_url.h"
 
-#include "signin/text_rules.h"
+#include "base/unicode.h"
 
 namespace signin {
 
@@ -32,7 +32,7 @@ std::string session_url(std::string_view ticket, std::string_view next, std::str
 }
 
 std::string normalize_next(std::string_view address) {
-  std::string_view text = is_valid_utf8(address) ? trim_white_space(address) : address;
+  std::string_view text = base::is_valid_utf8(address) ? base::trim_white_space(address) : address;
   if (size_t scheme_end = text.find("://"); scheme_end != std::string_view::npos) {
     text.remove_prefix(scheme_end + 3);
   }

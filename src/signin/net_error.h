@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cassert>
 #include <cstdint>
-#include <utility>
-#include <variant>
+
+#include "signin/outcome.h"
 
 namespace signin {
 
@@ -16,27 +15,6 @@ enum class NetError : uint8_t {
 
 // A value or a NetError.
 template <class T>
-class [[nodiscard]] NetResult {
- public:
-  NetResult(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-  NetResult(NetError error) : m_state(std::in_place_index<1>, error) {}
-
-  bool ok() const { return m_state.index() == 0; }
-  T& value() {
-    assert(ok());
-    return std::get<0>(m_state);
-  }
-  const T& value() const {
-    assert(ok());
-    return std::get<0>(m_state);
-  }
-  NetError error() const {
-    assert(!ok());
-    return std::get<1>(m_state);
-  }
-
- private:
-  std::variant<T, NetError> m_state;
-};
+using NetResult = Outcome<T, NetError>;
 
 }  // namespace signin

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 
+#include "base/unicode.h"
 #include "signin/clock.h"
 #include "signin/store_dir.h"
 #include "signin/text_rules.h"
+#include "signin/write_all.h"
 
 namespace signin {
 namespace {
@@ -21,8 +23,8 @@ int64_t wrapping_increment(int64_t value) {
 }  // namespace
 
 int64_t parse_signed_out_at(std::string_view text) {
-  if (!is_valid_utf8(text)) return 0;
-  return parse_decimal_i64(trim_white_space(text)).value_or(0);
+  if (!base::is_valid_utf8(text)) return 0;
+  return parse_decimal_i64(base::trim_white_space(text)).value_or(0);
 }
 
 int64_t read_signed_out_at(const std::string& dir) {
@@ -57,13 +59,7 @@ void raise_signed_out_at(const std::string& dir) {
   std::string path = join_path(dir, kMarkerName);
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return;
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
+  (void)write_all(fd, text);
   ::close(fd);
 }
 

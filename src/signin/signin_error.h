@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cassert>
 #include <string_view>
-#include <utility>
-#include <variant>
 
 #include "signin/net_error.h"
+#include "signin/outcome.h"
 
 namespace signin {
 
@@ -28,23 +26,6 @@ SigninError from_net_error(NetError error);
 
 // A value or a SigninError.
 template <class T>
-class [[nodiscard]] SigninResult {
- public:
-  SigninResult(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
-  SigninResult(SigninError error) : m_state(std::in_place_index<1>, error) {}
-
-  bool ok() const { return m_state.index() == 0; }
-  const T& value() const {
-    assert(ok());
-    return std::get<0>(m_state);
-  }
-  SigninError error() const {
-    assert(!ok());
-    return std::get<1>(m_state);
-  }
-
- private:
-  std::variant<T, SigninError> m_state;
-};
+using SigninResult = Outcome<T, SigninError>;
 
 }  // namespace signin

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "signin/text_rules.h"
+#include "base/unicode.h"
 
 namespace signin {
 namespace {
@@ -47,7 +47,7 @@ std::string signin_dir() {
     base = tmpdir ? std::string(tmpdir) : std::string("/tmp");
   }
   std::string home = env_or_empty("HOME");
-  if (!is_valid_utf8(home)) home.clear();
+  if (!base::is_valid_utf8(home)) home.clear();
 
   char name[32];
   std::snprintf(name, sizeof name, "tovri-signin-%08x", fnv1a_low32(home));

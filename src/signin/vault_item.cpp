@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "signin/text_rules.h"
+#include "base/unicode.h"
 
 namespace signin {
 namespace {
@@ -111,7 +111,7 @@ base::Result<std::optional<std::string>> VaultItem::get_secret() const {
   gsize length = 0;
   const gchar* bytes = secret_value_get(value.get(), &length);
   std::string text(bytes ? bytes : "", bytes ? length : 0);
-  if (!is_valid_utf8(text)) return base::err("the vault item's secret is not valid UTF-8");
+  if (!base::is_valid_utf8(text)) return base::err("the vault item's secret is not valid UTF-8");
   return std::optional<std::string>(std::move(text));
 }
 

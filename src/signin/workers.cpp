@@ -1,18 +1,18 @@
 #include "signin/workers.h"
 
 
+#include "base/unicode.h"
 #include "signin/device_lock.h"
 #include "signin/exchanges.h"
 #include "signin/shared_store.h"
 #include "signin/sign_out.h"
 #include "signin/signin_log.h"
-#include "signin/text_rules.h"
 
 namespace signin {
 namespace {
 
 bool is_blank(const std::string& text) {
-  return is_valid_utf8(text) ? trim_white_space(text).empty() : text.empty();
+  return base::is_valid_utf8(text) ? base::trim_white_space(text).empty() : text.empty();
 }
 
 // Under a held lock: turns the ticket into a client session and stores it.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "e2e/command_outcome.h"
 #include "e2e/e2e_environment.h"
 #include "e2e/fake_platform.h"
 #include "e2e/program_under_test.h"
@@ -99,10 +100,7 @@ class FrameworkE2e : public ::testing::Test {
   std::unique_ptr<e2e::ProgramUnderTest> m_host;
 };
 
-std::string outcome(const json& result) {
-  return result.contains("error") ? "error: " + result["error"].get<std::string>()
-                                  : "ok: " + result["ok"].dump();
-}
+using e2e::outcome;
 
 TEST_F(FrameworkE2e, AdmissionByWindowLabelAndOrigin) {
   struct Row {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "e2e/command_outcome.h"
 #include "e2e/e2e_environment.h"
 #include "e2e/fake_platform.h"
 #include "e2e/program_under_test.h"
@@ -76,10 +77,7 @@ class ShellWindow : public ::testing::Test {
   std::unique_ptr<e2e::ProgramUnderTest> m_shell;
 };
 
-std::string outcome(const json& result) {
-  return result.contains("error") ? "error: " + result["error"].get<std::string>()
-                                  : "ok: " + result["ok"].dump();
-}
+using e2e::outcome;
 
 // The main window on the built-in panel address: its settings, its page
 // globals, the own-page commands and what an embedded frame gets.

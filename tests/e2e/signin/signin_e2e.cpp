@@ -26,14 +26,6 @@ std::string client_session_reply(const std::string& user, const std::string& tok
   return json{{"user", {{"id", user}}}, {"token", token}, {"refreshToken", refresh}}.dump();
 }
 
-std::string outcome(const json& result) {
-  if (result.contains("error")) {
-    return "error: " + (result["error"].is_string() ? result["error"].get<std::string>()
-                                                    : result["error"].dump());
-  }
-  return "ok: " + result["ok"].dump();
-}
-
 namespace {
 
 // The panel page. Reports go to the page's own origin; the page is never

@@ -31,6 +31,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/settings.h"
+#include "e2e/command_outcome.h"
 #include "e2e/fake_platform.h"
 #include "e2e/program_under_test.h"
 #include "fake_platform.h"
@@ -83,7 +84,7 @@ inline json plan(std::vector<json> steps) {
 }
 
 // "ok: VALUE" or "error: TEXT" for one plan result.
-std::string outcome(const json& result);
+using e2e::outcome;
 
 class SigninE2e : public ::testing::Test {
  protected:

@@ -4,14 +4,14 @@
 #include <nlohmann/json.hpp>
 #include <unicode/utf8.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
+
+#include "node_eval.h"
 
 namespace base {
 namespace {
@@ -85,22 +85,11 @@ std::vector<uint32_t> code_points(std::string_view text) {
   return points;
 }
 
-std::string run_and_capture(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
 // Every literal is evaluated twice, once in sloppy and once in strict code,
 // because a legacy octal escape reads differently in the first and fails in
 // the second.
 TEST(JsQuote, NodeReadsBackTheSameCodePoints) {
-  if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  if (!test_support::node_available()) GTEST_SKIP() << "node is not installed";
 
   std::vector<std::string> texts;
   for (const auto& c : quote_cases()) texts.push_back(c.text);
@@ -122,7 +111,7 @@ TEST(JsQuote, NodeReadsBackTheSameCodePoints) {
   std::filesystem::create_directories(dir);
   const auto path = dir / "literals.js";
   std::ofstream(path, std::ios::binary) << script;
-  const std::string output = run_and_capture("node '" + path.string() + "'");
+  const std::string output = test_support::run_node(path);
   std::filesystem::remove_all(dir);
 
   const auto read_back = nlohmann::json::parse(output, nullptr, false);

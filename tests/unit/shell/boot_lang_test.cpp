@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
+
+#include "fake_env.h"
 
 namespace shell {
 namespace {
 
-using Env = std::map<std::string, std::string>;
-
-EnvReader reader_for(const Env& env) {
-  return [&env](const char* name) -> std::optional<std::string> {
-    const auto found = env.find(name);
-    if (found == env.end()) return std::nullopt;
-    return found->second;
-  };
-}
+using shell_test::Env;
+using shell_test::reader_for;
 
 TEST(BootLang, FirstQualifyingVariable) {
   const struct {

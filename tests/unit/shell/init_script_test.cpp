@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include <unistd.h>
 
 #include "base/settings.h"
+#include "node_eval.h"
 
 namespace shell {
 namespace {
@@ -53,22 +52,11 @@ TEST(BridgeScript, IsTheSourceFileWithThePlatformDomain) {
   EXPECT_EQ(std::string(BRIDGE_SCRIPT), expected);
 }
 
-std::string run_and_capture(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
 // Runs the assembled script in a bare page-like context and reads the page
 // globals back, so a prefix that does not parse, or parses to other values,
 // shows up here rather than in a window.
 TEST(InitScript, RunsAndSetsThePageGlobals) {
-  if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  if (!test_support::node_available()) GTEST_SKIP() << "node is not installed";
   const std::string panel = "https://web.tovri.ir/app/merovane?x=\"1\"&y='2'#\\\n\t\u00A0";
   const auto dir = std::filesystem::temp_directory_path() /
                    ("init_script_test_" + std::to_string(::getpid()));
@@ -95,7 +83,7 @@ for (const name of ["main", "panel"]) {
 }
 process.stdout.write(JSON.stringify(out));
 )";
-  const std::string output = run_and_capture("node '" + (dir / "run.js").string() + "' '" + dir.string() + "'");
+  const std::string output = test_support::run_node(dir / "run.js", {dir.string()});
   std::filesystem::remove_all(dir);
 
   const auto got = nlohmann::json::parse(output, nullptr, false);

@@ -3,26 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/url.h"
+#include "fake_env.h"
 #include "shell/panel_address.h"
 
 namespace shell {
 namespace {
 
-using Env = std::map<std::string, std::string>;
-
-EnvReader reader_for(const Env& env) {
-  return [&env](const char* name) -> std::optional<std::string> {
-    const auto found = env.find(name);
-    if (found == env.end()) return std::nullopt;
-    return found->second;
-  };
-}
+using shell_test::Env;
+using shell_test::reader_for;
 
 TEST(PanelAddress, IsTheMerovanePageOnTheWebAppHost) {
   EXPECT_EQ(PANEL_ADDRESS, "https://web.tovri.ir/app/merovane?standalone=1&sv=1.0.0.3");
@@ -176,11 +169,7 @@ TEST(DisplayWorkarounds, OnlyAbsentVariablesAreSetInOrder) {
 // Runs on the process environment: an empty value stays empty, "0" stays
 // "0", and an absent variable becomes "1".
 TEST(DisplayWorkarounds, AppliedToTheProcessEnvironment) {
-  const auto value_of = [](const char* name) -> std::optional<std::string> {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-  };
+  const auto value_of = process_env;
 
   ASSERT_EQ(::setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "", 1), 0);
   ASSERT_EQ(::unsetenv("WEBKIT_DISABLE_COMPOSITING_MODE"), 0);
