@@ -3,6 +3,11 @@
 // same run. Prints microseconds per call for each and their ratio.
 //
 //   bench_command_round_trip [CALLS_PER_ROUND] [ROUNDS]
+//
+// The window is the real "main" window of the application context, with its
+// page API and permission set, showing a page on the panel origin (served
+// from memory, no network), so each invoke pays the real admission of a
+// remote page.
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -10,42 +15,56 @@
 #include <string>
 
 #include "base/fatal.h"
+#include "base/settings.h"
 #include "framework/application.h"
 #include "framework/invoke.h"
-#include "framework/page_api.h"
+#include "manifest/app_context.h"
 
 namespace {
 
-// "<!doctype html><p>hi</p>", brotli-compressed.
-constexpr uint8_t kPage[] = {0x1f, 0x17, 0x00, 0xf8, 0x8d, 0x94, 0xa9, 0xeb, 0x53, 0xf2, 0xa0, 0xc1,
-                             0x95, 0x4f, 0x5a, 0xa9, 0x22, 0x4c, 0x61, 0x90, 0xcc, 0xb0, 0x1e};
+// Admitted for "main" on the panel origin, and answered by no handler of the
+// program's own, so the benchmark's handler may answer it with null.
+constexpr char kNoopCommand[] = "zolv_devtools";
+
+constexpr char kPageHtml[] = "<!doctype html><p>command round trip</p>";
+
+std::string page_url() { return std::string(base::settings::kBaseUrl) + "/bench/round-trip"; }
 
 // Rounds alternate between the two ways so that drift hits both alike; the
-// median round of each is reported.
+// median round of each is reported. The script runs only on the benchmark's
+// page, not on the local page the window opens with.
 std::string bench_script(int calls, int rounds) {
-  return "const CALLS = " + std::to_string(calls) + ", ROUNDS = " + std::to_string(rounds) + ";\n" +
-         R"js(
-addEventListener('DOMContentLoaded', async () => {
-  const raw = window.webkit.messageHandlers.bench_raw;
-  const ways = {
-    invoke: () => window.__SHELL__.invoke('bench_noop', {}),
-    raw: () => raw.postMessage('{"cmd":"bench_noop","args":{}}'),
-  };
-  async function round(fn, n) {
-    const start = performance.now();
-    for (let i = 0; i < n; i++) await fn();
-    return (performance.now() - start) * 1000 / n;
+  nlohmann::json settings{{"calls", calls},
+                          {"rounds", rounds},
+                          {"command", kNoopCommand},
+                          {"origin", base::settings::kBaseUrl}};
+  return "const BENCH = " + settings.dump() + ";\n" + R"js(
+if (location.origin === BENCH.origin) addEventListener('DOMContentLoaded', async () => {
+  const done = window.webkit.messageHandlers.bench_done;
+  try {
+    const raw = window.webkit.messageHandlers.bench_raw;
+    const request = JSON.stringify({cmd: BENCH.command, args: {}});
+    const ways = {
+      invoke: () => window.__SHELL__.invoke(BENCH.command, {}),
+      raw: () => raw.postMessage(request),
+    };
+    async function round(fn, n) {
+      const start = performance.now();
+      for (let i = 0; i < n; i++) await fn();
+      return (performance.now() - start) * 1000 / n;
+    }
+    await round(ways.invoke, 200);
+    await round(ways.raw, 200);
+    const times = {invoke: [], raw: []};
+    for (let r = 0; r < BENCH.rounds; r++) {
+      times.raw.push(await round(ways.raw, BENCH.calls));
+      times.invoke.push(await round(ways.invoke, BENCH.calls));
+    }
+    const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+    done.postMessage(JSON.stringify({invoke: median(times.invoke), raw: median(times.raw)}));
+  } catch (err) {
+    done.postMessage(JSON.stringify({error: String(err)}));
   }
-  await round(ways.invoke, 200);
-  await round(ways.raw, 200);
-  const times = {invoke: [], raw: []};
-  for (let r = 0; r < ROUNDS; r++) {
-    times.raw.push(await round(ways.raw, CALLS));
-    times.invoke.push(await round(ways.invoke, CALLS));
-  }
-  const median = (xs) => xs.slice().sort((a, b) => a - b)[Math.floor(xs.length / 2)];
-  window.webkit.messageHandlers.bench_done.postMessage(
-      JSON.stringify({invoke: median(times.invoke), raw: median(times.raw)}));
 });
 )js";
 }
@@ -64,7 +83,13 @@ gboolean on_done(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessa
   char* text = jsc_value_to_string(message);
   auto result = nlohmann::json::parse(text);
   g_free(text);
+  if (result.contains("error")) {
+    std::fprintf(stderr, "benchmark failed: %s\n", result["error"].get<std::string>().c_str());
+    (void)app->exit(1);
+    return FALSE;
+  }
   double invoke = result["invoke"], raw = result["raw"];
+  std::printf("page %s, command %s\n", page_url().c_str(), kNoopCommand);
   std::printf("raw script message with reply:   %8.1f us per call\n", raw);
   std::printf("__SHELL__.invoke, admitted no-op: %8.1f us per call\n", invoke);
   std::printf("ratio invoke / raw:               %8.3f\n", invoke / raw);
@@ -80,15 +105,9 @@ int main(int argc, char** argv) {
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
 
-  framework::AppContext context;
-  context.config.global_page_api = true;
-  context.global_scripts = {framework::global_page_api_script()};
-  context.assets["/index.html"] = {kPage, "text/html"};
-  context.admit = [](std::string_view, std::string_view, std::string_view,
-                     const framework::CallingPage&) { return true; };
-
+  framework::AppContext context = manifest::build_app_context();
   auto handler = [](framework::Invoke& invoke) {
-    if (invoke.command() != "bench_noop") return false;
+    if (invoke.command() != kNoopCommand) return false;
     invoke.resolve(nullptr);
     return true;
   };
@@ -111,6 +130,10 @@ int main(int argc, char** argv) {
                                                                              nullptr);
       g_signal_connect(manager, "script-message-with-reply-received::bench_done",
                        G_CALLBACK(on_done), keep);
+      // The page's address is on the panel origin, as WebKit reports it to
+      // the channel, while its content comes from memory.
+      const std::string url = page_url();
+      webkit_web_view_load_html(view, kPageHtml, url.c_str());
     });
   };
   auto app = framework::Application::build(std::move(context), handler, setup);

@@ -20,23 +20,33 @@ base::Result<ChannelRequest> parse_channel_request(std::string_view text) {
   if (request.size() != 2 || (args == request.end()) == (bytes == request.end()))
     return base::err("command request must carry either args or bytes");
 
-  std::string name = cmd->get<std::string>();
+  std::string& name = cmd->get_ref<std::string&>();
   if (args != request.end()) {
-    nlohmann::json value = std::move(*args);
-    return ChannelRequest{name, Args::from_json(name, std::move(value))};
+    Args reader = Args::from_json(name, std::move(*args));
+    return ChannelRequest{std::move(name), std::move(reader)};
   }
   if (!bytes->is_string()) return base::err("command request bytes are not base64");
   auto body = base::decode_base64(bytes->get_ref<const std::string&>());
   if (!body) return base::err("command request bytes are not base64");
-  return ChannelRequest{name, Args::from_bytes(name, std::move(*body))};
+  Args reader = Args::from_bytes(name, std::move(*body));
+  return ChannelRequest{std::move(name), std::move(reader)};
 }
 
+// The envelope is written around the encoded value rather than built as a
+// JSON object, which would copy the whole value first. The text is the one
+// nlohmann::json gives for the object (keys in sorted order).
 std::string success_reply(const nlohmann::json& value) {
-  return nlohmann::json{{"ok", true}, {"value", value}}.dump(-1, ' ', false, kReplace);
+  std::string text = R"({"ok":true,"value":)";
+  text += value.dump(-1, ' ', false, kReplace);
+  text += '}';
+  return text;
 }
 
 std::string failure_reply(std::string_view message) {
-  return nlohmann::json{{"ok", false}, {"error", std::string(message)}}.dump(-1, ' ', false, kReplace);
+  std::string text = R"({"error":)";
+  text += nlohmann::json(message).dump(-1, ' ', false, kReplace);
+  text += R"(,"ok":false})";
+  return text;
 }
 
 }  // namespace framework

@@ -2,6 +2,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "framework/admission_cache.h"
 #include "framework/app_core.h"
 #include "framework/builtins.h"
 #include "framework/channel_request.h"
@@ -15,52 +16,79 @@ namespace framework {
 
 namespace {
 
-using WeakWindow = std::weak_ptr<WindowCore>;
-
 // The WebKit side of one request's answer. Its references are given up on
 // the GUI thread; once the loop has ended they are left alone.
-struct PendingReply {
-  WebKitScriptMessageReply* reply;
-  JSCContext* context;
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context, std::shared_ptr<GuiQueue> gui)
+      : m_reply(webkit_script_message_reply_ref(reply)),
+        m_context(JSC_CONTEXT(g_object_ref(context))),
+        m_gui(std::move(gui)) {}
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  ~PendingReply() {
+    if (m_gui->on_gui_thread()) {
+      release(m_reply, m_context);
+      return;
+    }
+    m_gui->post([reply = m_reply, context = m_context](Live live) {
+      if (live == Live::Yes) release(reply, context);
+    });
+  }
+
+  // Answers at once on the GUI thread, so a command answered inline costs
+  // no trip through the main loop; from elsewhere the answer is posted.
+  static void answer(const std::shared_ptr<PendingReply>& self, std::string text) {
+    if (self->m_gui->on_gui_thread()) {
+      self->send(text);
+      return;
+    }
+    self->m_gui->post([self, text = std::move(text)](Live live) {
+      if (live == Live::Yes) self->send(text);
+    });
+  }
+
+ private:
+  static void release(WebKitScriptMessageReply* reply, JSCContext* context) {
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  }
+
+  void send(const std::string& text) const {
+    GObjectPtr<JSCValue> value(jsc_value_new_string(m_context, text.c_str()), Adopt::Take);
+    webkit_script_message_reply_return_value(m_reply, value.get());
+  }
+
+  WebKitScriptMessageReply* const m_reply;
+  JSCContext* const m_context;
+  const std::shared_ptr<GuiQueue> m_gui;
 };
 
 std::shared_ptr<ReplySink> reply_sink(WebKitScriptMessageReply* reply, JSCContext* context,
                                       std::shared_ptr<GuiQueue> gui) {
-  webkit_script_message_reply_ref(reply);
-  g_object_ref(context);
-  auto release = [](PendingReply* pending) {
-    webkit_script_message_reply_unref(pending->reply);
-    g_object_unref(pending->context);
-    delete pending;
-  };
-  std::shared_ptr<PendingReply> holder(new PendingReply{reply, context}, [gui, release](PendingReply* p) {
-    if (gui->on_gui_thread()) return release(p);
-    gui->post([p, release](Live live) {
-      if (live == Live::Yes) release(p);
-    });
-  });
-  return std::make_shared<ReplySink>([holder, gui](std::string text) {
-    auto answer = [holder, text = std::move(text)] {
-      GObjectPtr<JSCValue> value(jsc_value_new_string(holder->context, text.c_str()), Adopt::Take);
-      webkit_script_message_reply_return_value(holder->reply, value.get());
-    };
-    if (gui->on_gui_thread()) return answer();
-    gui->post([answer](Live live) {
-      if (live == Live::Yes) answer();
-    });
+  auto pending = std::make_shared<PendingReply>(reply, context, std::move(gui));
+  return std::make_shared<ReplySink>([pending = std::move(pending)](std::string text) {
+    PendingReply::answer(pending, std::move(text));
   });
 }
 
-CallingPage calling_page(WebKitWebView* webview) {
-  const char* uri = webview ? webkit_web_view_get_uri(webview) : nullptr;
+CallingPage calling_page(const char* uri) {
   std::string url = uri ? uri : "";
-  if (is_local_url(url)) return {true, url};
-  return {false, url};
+  bool local = is_local_url(url);
+  return {local, std::move(url)};
 }
+
+// What the signal handler of one web view's channel holds.
+struct Channel {
+  std::weak_ptr<WindowCore> window;
+  AdmissionCache admission;  // GUI thread
+};
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                     gpointer data) {
-  auto window = static_cast<WeakWindow*>(data)->lock();
+  auto* channel = static_cast<Channel*>(data);
+  auto window = channel->window.lock();
   if (!window || !window->alive) return FALSE;
   auto app = window->app.lock();
   if (!app) return FALSE;
@@ -77,9 +105,19 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     sink->send(failure_reply(request.error()));
     return TRUE;
   }
-  Invoke invoke(request->command, std::move(request->args), Window(window), Application(app),
-                std::move(sink));
-  dispatch_command(invoke, calling_page(window->webview), app->context.admit, app->handler);
+  const char* uri = window->webview ? webkit_web_view_get_uri(window->webview) : nullptr;
+  const CallingPage page = calling_page(uri);
+  const AdmitFn& permission_set = app->context.admit;
+  AdmitFn admit = [&](std::string_view command, std::string_view window_label,
+                      std::string_view webview_label, const CallingPage& caller) {
+    return channel->admission.admitted(command, window_label, webview_label, caller, permission_set);
+  };
+  // The invoke keeps the application, and so its handler and permission
+  // set, alive.
+  const CommandHandler& handler = app->handler;
+  Invoke invoke(std::move(request->command), std::move(request->args), Window(std::move(window)),
+                Application(std::move(app)), std::move(sink));
+  dispatch_command(invoke, page, admit, handler);
   return TRUE;
 }
 
@@ -98,18 +136,19 @@ void install_command_channel(WebKitUserContentManager* manager,
       manager, channel::kHandlerName, channel::kWorldName);
   std::string signal = std::string("script-message-with-reply-received::") + channel::kHandlerName;
   g_signal_connect_data(
-      manager, signal.c_str(), G_CALLBACK(on_message), new WeakWindow(window),
-      [](gpointer data, GClosure*) { delete static_cast<WeakWindow*>(data); }, G_CONNECT_DEFAULT);
+      manager, signal.c_str(), G_CALLBACK(on_message), new Channel{window, {}},
+      [](gpointer data, GClosure*) { delete static_cast<Channel*>(data); }, G_CONNECT_DEFAULT);
 }
 
 void dispatch_command(Invoke& invoke, const CallingPage& page, const AdmitFn& admit,
                       const CommandHandler& handler) {
-  const std::string name = invoke.command();
-  const std::string label = invoke.window().label();
-  if (!admit || !admit(name, label, label, page)) {
-    invoke.reject("Command " + name + " not allowed by ACL");
+  const std::string& label = invoke.window().label();
+  if (!admit || !admit(invoke.command(), label, label, page)) {
+    invoke.reject("Command " + invoke.command() + " not allowed by ACL");
     return;
   }
+  // A copy: the handler may move the invoke away to answer it later.
+  const std::string name = invoke.command();
   bool taken = is_builtin_command(name) ? run_builtin_command(invoke) : handler && handler(invoke);
   if (!taken) invoke.reject("Command " + name + " not found");
 }
