@@ -4,37 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "base/fatal.h"
-#include "framework/application.h"
 #include "shell/cli_modes.h"
-#include "shell/context_thread.h"
-#include "shell/invoke_handler.h"
-#include "shell/setup_app.h"
-#include "shell/start_options.h"
+#include "shell/desktop_module.h"
 
 namespace shell {
 
 void shell_main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
   // The command-line modes run before anything touches the environment or
-  // the display.
-  if (std::optional<CliMode> mode = find_cli_mode(args)) std::exit(run_cli_mode(*mode));
-
-  apply_display_workarounds();
-  // start_address is shared read-only by everything until the process ends,
-  // so it is never released.
-  const std::string& start = *new std::string(start_address(args));
-  args.clear();
-  std::string title = window_title();
-
-  framework::AppContext context = build_context_on_context_thread();
-  base::Result<framework::Application> app = framework::Application::build(
-      std::move(context), invoke_handler,
-      [title = std::move(title), &start](framework::Application& application) mutable {
-        return setup_app(application, SetupState{std::move(title), start});
-      });
-  if (!app) base::fatal("error while running tovri desktop shell: " + app.error());
-  std::exit(app->run());
+  // the display, and without loading the window libraries at all.
+  {
+    std::vector<std::string> args(argv, argv + argc);
+    if (std::optional<CliMode> mode = find_cli_mode(args)) std::exit(run_cli_mode(*mode));
+  }
+  run_desktop_module(argc, argv);
 }
 
 }  // namespace shell

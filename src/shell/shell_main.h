@@ -3,12 +3,8 @@
 namespace shell {
 
 // The process entry. Runs the command-line sign-in mode when a flag selects
-// one (the process then exits with its status); otherwise prepares the
-// environment for the web view, fixes start_address and the window title,
-// has the application context built on the context thread, and runs the
-// application until its event loop ends, exiting with the loop's status.
-// Aborts with "error while running tovri desktop shell: {}" when the
-// application cannot be built. Never returns.
+// one (the process then exits with its status); otherwise loads the desktop
+// module and runs the desktop start (see desktop_start.h). Never returns.
 [[noreturn]] void shell_main(int argc, char** argv);
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 # Installs the build into a scratch prefix and checks what a desktop needs:
-# the program, a valid desktop entry named after the identifier, and the
-# icons in the hicolor theme under that name.
+# the program and its desktop module, a valid desktop entry named after the
+# identifier, and the icons in the hicolor theme under that name.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -P desktop_install_check.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
@@ -24,6 +24,15 @@ foreach(path
 endforeach()
 if(NOT IS_DIRECTORY "${PREFIX}/bin" OR IS_DIRECTORY "${PREFIX}/bin/tovri-merovane")
   message(FATAL_ERROR "the program is not a file")
+endif()
+
+# The installed program finds its installed desktop module: without a
+# display it gets as far as the window system.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+    "${PREFIX}/bin/tovri-merovane"
+  RESULT_VARIABLE started OUTPUT_VARIABLE said ERROR_VARIABLE said TIMEOUT 30)
+if(NOT said MATCHES "error while running tovri desktop shell: cannot open the display")
+  message(FATAL_ERROR "the installed program did not start its desktop part: ${said}")
 endif()
 
 execute_process(COMMAND desktop-file-validate "${entry}"
