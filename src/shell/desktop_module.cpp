@@ -25,7 +25,9 @@ void run_desktop_module(int argc, char** argv) {
   const std::filesystem::path module =
       (self.parent_path() / TOVRI_DESKTOP_MODULE_PATH).lexically_normal();
 
-  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily, as the program's own libraries are: resolving every
+  // symbol of the window libraries up front would slow the desktop start.
+  void* handle = ::dlopen(module.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) fail(::dlerror());
   auto entry = reinterpret_cast<DesktopEntry>(::dlsym(handle, kDesktopEntrySymbol));
   if (!entry) fail(module.string() + " has no desktop entry point");
