@@ -28,12 +28,31 @@ constexpr std::array<int8_t, 256> kTable = make_table();
 }  // namespace
 
 std::optional<std::vector<uint8_t>> decode_base64(std::string_view text) {
-  std::vector<uint8_t> out;
-  out.reserve(text.size() / 4 * 3 + 3);
+  std::vector<uint8_t> out(text.size() / 4 * 3 + 3);
+  uint8_t* to = out.data();
+  const auto* from = reinterpret_cast<const uint8_t*>(text.data());
+  const auto* const end = from + text.size();
   uint32_t bits = 0;
   int pending = 0;
-  for (char c : text) {
-    const int8_t value = kTable[static_cast<uint8_t>(c)];
+  while (from < end) {
+    // On a group boundary, whole groups of four alphabet characters (all of
+    // a well-formed body but its end) go without the per-character steps.
+    if (pending == 0) {
+      while (end - from >= 4) {
+        const int8_t a = kTable[from[0]], b = kTable[from[1]], c = kTable[from[2]],
+                     d = kTable[from[3]];
+        if ((a | b | c | d) < 0) break;
+        const uint32_t group = static_cast<uint32_t>(a) << 18 | static_cast<uint32_t>(b) << 12 |
+                               static_cast<uint32_t>(c) << 6 | static_cast<uint32_t>(d);
+        to[0] = static_cast<uint8_t>(group >> 16);
+        to[1] = static_cast<uint8_t>(group >> 8);
+        to[2] = static_cast<uint8_t>(group);
+        to += 3;
+        from += 4;
+      }
+      if (from == end) break;
+    }
+    const int8_t value = kTable[*from++];
     if (value == kEnd) break;
     if (value == kSkip) continue;
     if (value == kInvalid) return std::nullopt;
@@ -41,10 +60,11 @@ std::optional<std::vector<uint8_t>> decode_base64(std::string_view text) {
     pending += 6;
     if (pending >= 8) {
       pending -= 8;
-      out.push_back(static_cast<uint8_t>(bits >> pending));
+      *to++ = static_cast<uint8_t>(bits >> pending);
       bits &= (1u << pending) - 1;
     }
   }
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
 }
 

@@ -11,6 +11,10 @@ constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
 base::Result<ChannelRequest> parse_channel_request(std::string_view text) {
   nlohmann::json request = nlohmann::json::parse(text, nullptr, false);
   if (request.is_discarded()) return base::err("command request is not JSON");
+  return channel_request_from_json(std::move(request));
+}
+
+base::Result<ChannelRequest> channel_request_from_json(nlohmann::json request) {
   if (!request.is_object()) return base::err("command request is not an object");
   auto cmd = request.find("cmd");
   if (cmd == request.end() || !cmd->is_string())

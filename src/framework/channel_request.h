@@ -25,6 +25,10 @@ struct ChannelRequest {
 // naming the fault.
 base::Result<ChannelRequest> parse_channel_request(std::string_view text);
 
+// The same rules for a request that arrives already as JSON (the channel
+// script sends large requests as objects); fails with the same texts.
+base::Result<ChannelRequest> channel_request_from_json(nlohmann::json request);
+
 std::string success_reply(const nlohmann::json& value);
 std::string failure_reply(std::string_view message);
 

@@ -8,6 +8,7 @@
 #include "framework/channel_request.h"
 #include "framework/gobject_ptr.h"
 #include "framework/invoke.h"
+#include "framework/js_value_json.h"
 #include "framework/local_scheme.h"
 #include "framework/page_api.h"
 #include "framework/window_core.h"
@@ -85,6 +86,24 @@ struct Channel {
   AdmissionCache admission;  // GUI thread
 };
 
+// The channel script sends a request as its JSON text or, when it is large
+// and exactly the text JSON.stringify gives for its value, as that value, so
+// that both forms read the same.
+base::Result<ChannelRequest> read_request(JSCValue* message) {
+  if (jsc_value_is_string(message)) {
+    char* text = jsc_value_to_string(message);
+    auto request = parse_channel_request(text);
+    g_free(text);
+    return request;
+  }
+  if (jsc_value_is_object(message) && !jsc_value_is_array(message)) {
+    auto value = json_from_js_value(message);
+    if (!value) return base::err("command request is not JSON");
+    return channel_request_from_json(std::move(*value));
+  }
+  return base::err("command request is not a string");
+}
+
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                     gpointer data) {
   auto* channel = static_cast<Channel*>(data);
@@ -94,13 +113,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   if (!app) return FALSE;
   auto sink = reply_sink(reply, jsc_value_get_context(message), window->gui);
 
-  if (!jsc_value_is_string(message)) {
-    sink->send(failure_reply("command request is not a string"));
-    return TRUE;
-  }
-  char* text = jsc_value_to_string(message);
-  auto request = parse_channel_request(text);
-  g_free(text);
+  auto request = read_request(message);
   if (!request) {
     sink->send(failure_reply(request.error()));
     return TRUE;

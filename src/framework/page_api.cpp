@@ -129,6 +129,55 @@ constexpr char kWorldScript[] = R"js((function () {
   'use strict';
   var handler = window.webkit.messageHandlers.tovri_shell;
   var doc = document;
+  var parse = JSON.parse;
+  var stringify = JSON.stringify;
+  var keys = Object.keys;
+  var isArray = Array.isArray;
+  // A large request goes to the host as its parsed value, which the host
+  // reads without a second parse of the text. Only a text that is exactly
+  // what JSON.stringify writes for its value goes that way, so both forms
+  // read alike. An escaped lone surrogate (refused by the host's text
+  // parser), a key the host would not read back as it is ("__proto__",
+  // which the message turns into a prototype, or one holding "\u0000") or a
+  // value of many parts, each far cheaper to read as text, keeps the text.
+  var kValueFrom = 16384;
+  var kMaxParts = 256;
+  var escapedSurrogate = /\\u[dD][89a-fA-F]/;
+
+  function fewPlainParts(value) {
+    var todo = [value];
+    var parts = 1;
+    while (todo.length) {
+      var v = todo.pop();
+      if (v === null || typeof v !== 'object') continue;
+      var names = isArray(v) ? null : keys(v);
+      var n = names ? names.length : v.length;
+      if ((parts += n) > kMaxParts) return false;
+      for (var i = 0; i < n; i++) {
+        if (!names) {
+          todo.push(v[i]);
+          continue;
+        }
+        var name = names[i];
+        if (name === '__proto__' || name.indexOf('\0') >= 0) return false;
+        todo.push(v[name]);
+      }
+    }
+    return true;
+  }
+
+  function wireForm(text) {
+    if (text.length < kValueFrom) return text;
+    if (text.indexOf('\\u') >= 0 && escapedSurrogate.test(text)) return text;
+    try {
+      var value = parse(text);
+      if (value === null || typeof value !== 'object' || isArray(value)) return text;
+      if (!fewPlainParts(value) || stringify(value) !== text) return text;
+      return value;
+    } catch (err) {
+      return text;
+    }
+  }
   // Answers come from promise callbacks, never while one is dispatched, so
   // one reply event serves them all.
   var replyEvent = new CustomEvent('__tovri_shell_reply');
@@ -142,7 +191,7 @@ constexpr char kWorldScript[] = R"js((function () {
     var at = d.indexOf(':');
     if (at < 0) return;
     var id = d.slice(0, at);
-    handler.postMessage(d.slice(at + 1)).then(function (reply) {
+    handler.postMessage(wireForm(d.slice(at + 1))).then(function (reply) {
       answer(id, reply);
     }, function (err) {
       answer(id, JSON.stringify({ ok: false, error: String(err && err.message || err) }));

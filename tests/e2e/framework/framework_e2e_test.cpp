@@ -208,6 +208,34 @@ TEST_F(FrameworkE2e, ArgumentErrorsComeBeforeTheCommandBody) {
                                                  "tovri_window_ctl"}));
 }
 
+// A large request travels from the channel script as its parsed value rather
+// than as text; answers and argument errors must be those of a small one.
+TEST_F(FrameworkE2e, LargeRequestsAreReadAsSmallOnes) {
+  const std::string long_name(40000, 'x');
+  const std::string pad(40000, 'p');
+  json plan = json::array({
+      {"path.basename", {{"path", "/a/" + long_name}}},
+      {"path.join", {{"paths", {"/a/" + long_name, "../b", "\u00e9\U0001F600"}}}},
+      {"tts_speak", {{"text", 5}, {"pad", pad}}},
+      {"tovri_update_begin", {{"filename", "a.deb"}, {"total", -1}, {"pad", pad}}},
+      {"tovri_update_begin", {{"filename", "a.deb"}, {"total", 1.5}, {"pad", pad}}},
+      {"tovri_update_begin", {{"filename", "a.deb"}, {"total", 9007199254740993ULL}, {"pad", pad}}},
+  });
+  auto report = run("main", {"--url", kBase + "/app/e2e"}, plan_script("large", plan), "large");
+  ASSERT_TRUE(report);
+  std::vector<std::string> got;
+  for (const json& result : (*report)["results"]) got.push_back(outcome(result));
+  EXPECT_EQ(got, (std::vector<std::string>{
+      "ok: " + json(long_name).dump(),
+      "ok: " + json("/a/b/\u00e9\U0001F600").dump(),
+      "error: invalid args `text` for command `tts_speak`: [json.exception.type_error.302] type must be string, but is number",
+      "error: invalid args `total` for command `tovri_update_begin`: type must be an unsigned integer, but is a negative number",
+      "error: invalid args `total` for command `tovri_update_begin`: type must be an integer, but is a fractional number",
+      // JavaScript holds the nearest double, 2^53, as a whole number.
+      "ok: 9007199254740992",
+  }));
+}
+
 TEST_F(FrameworkE2e, WindowOperationsFromAWorkerThreadAndAfterTheWindowIsGone) {
   std::string script = report_function() + R"js(
     addEventListener('DOMContentLoaded', async () => {

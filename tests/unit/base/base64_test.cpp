@@ -34,6 +34,14 @@ TEST(DecodeBase64, AcceptedInputs) {
       {"AAEC/w+/", "\x00\x01\x02\xFF\x0F\xBF"s},
       {"+/+/", "\xFB\xFF\xBF"},
       {"SGVsbG8sIHdvcmxkIQ==", "Hello, world!"},
+      // whole groups before and after what breaks a run of them
+      {"QUJDQUJDQUJD", "ABCABCABC"},
+      {"QUJDQ\nUJDQUJD", "ABCABCABC"},
+      {"QUJDQUJD QUJD\r\n", "ABCABCABC"},
+      {"QUJDQUI=QUJD", "ABCAB"},
+      {"QUJDQUJD=QUJD", "ABCABC"},
+      {"QUJDQUJDQUJDQ", "ABCABCABC"},
+      {"QUJDQUJDQUJDQUI", "ABCABCABCAB"},
   };
   for (const auto& c : cases) {
     const auto decoded = decode(c.text);
@@ -53,6 +61,9 @@ TEST(DecodeBase64, RefusedInputs) {
       "QUJD\xC3\xA9",   // a non-ASCII character
       "\xEF\xBC\xA1",   // a full-width letter
       "QU.JD",
+      "QUJDQUJD!QUJD",  // after whole groups
+      "QUJDQUJDQUJ\xC3",
+      "QUJD QUJD-UJD",
   };
   for (const auto& text : cases) EXPECT_FALSE(decode_base64(text).has_value()) << text;
 }
