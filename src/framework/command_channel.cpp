@@ -4,7 +4,7 @@
 
 #include "framework/admission_cache.h"
 #include "framework/app_core.h"
-#include "framework/builtins.h"
+#include "framework/builtins/builtins.h"
 #include "framework/channel_request.h"
 #include "framework/gobject_ptr.h"
 #include "framework/invoke.h"

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "framework/base_directory.h"
-#include "framework/builtins.h"
+#include "framework/builtins/builtins.h"
 #include "framework/invoke.h"
 #include "framework/path_ops.h"
 

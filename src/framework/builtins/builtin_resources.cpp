@@ -1,5 +1,5 @@
 #include "framework/app_core.h"
-#include "framework/builtins.h"
+#include "framework/builtins/builtins.h"
 #include "framework/invoke.h"
 
 namespace framework {

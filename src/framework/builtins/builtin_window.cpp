@@ -3,8 +3,8 @@
 #include <functional>
 #include <map>
 
-#include "framework/builtin_geometry.h"
-#include "framework/builtins.h"
+#include "framework/builtins/builtin_geometry.h"
+#include "framework/builtins/builtins.h"
 #include "framework/invoke.h"
 
 namespace framework {

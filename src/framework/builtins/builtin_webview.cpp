@@ -1,8 +1,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "framework/builtin_geometry.h"
-#include "framework/builtins.h"
+#include "framework/builtins/builtin_geometry.h"
+#include "framework/builtins/builtins.h"
 #include "framework/invoke.h"
 
 namespace framework {

@@ -1,4 +1,4 @@
-#include "framework/builtins.h"
+#include "framework/builtins/builtins.h"
 #include "framework/invoke.h"
 
 namespace framework {
