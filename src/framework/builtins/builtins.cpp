@@ -1,6 +1,7 @@
 #include "framework/builtins/builtins.h"
 
 #include "framework/builtins/builtin_image.h"
+#include "framework/builtins/builtin_menu.h"
 #include "framework/invoke.h"
 
 namespace framework {
@@ -12,11 +13,10 @@ struct Group {
   bool (*run)(Invoke&, std::string_view);
 };
 
-// Menus and tray icons are admitted by the permission set but not answered
-// yet.
+// Tray icons are admitted by the permission set but not answered yet.
 constexpr Group kGroups[] = {
     {"app", app_command},         {"event", event_command},
-    {"image", image_command},         {"menu", nullptr},
+    {"image", image_command},     {"menu", menu_command},
     {"path", path_command},       {"resources", resources_command},
     {"tray", nullptr},            {"webview", webview_command},
     {"window", window_command},
