@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace e2e {
 namespace {
@@ -23,7 +24,9 @@ sockaddr_in loopback(int port) {
   return address;
 }
 
-bool send_all(int fd, const char* data, size_t size) {
+bool send_all(int fd, std::string_view text) {
+  const char* data = text.data();
+  size_t size = text.size();
   while (size > 0) {
     ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
     if (sent <= 0) return false;
@@ -97,7 +100,7 @@ void ConnectRelay::tunnel(int client_fd) {
     head.append(buffer, static_cast<size_t>(got));
   }
   if (!head.starts_with("CONNECT ")) {
-    send_all(client.fd, "HTTP/1.1 405 Method Not Allowed\r\n\r\n", 36);
+    send_all(client.fd, "HTTP/1.1 405 Method Not Allowed\r\n\r\n");
     return;
   }
   {
@@ -108,18 +111,19 @@ void ConnectRelay::tunnel(int client_fd) {
   sockaddr_in address = loopback(443);
   if (platform.fd < 0 ||
       ::connect(platform.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    send_all(client.fd, "HTTP/1.1 502 Bad Gateway\r\n\r\n", 28);
+    send_all(client.fd, "HTTP/1.1 502 Bad Gateway\r\n\r\n");
     return;
   }
-  static constexpr char kEstablished[] = "HTTP/1.1 200 Connection established\r\n\r\n";
-  if (!send_all(client.fd, kEstablished, sizeof kEstablished - 1)) return;
+  if (!send_all(client.fd, "HTTP/1.1 200 Connection established\r\n\r\n")) return;
   pollfd ends[2] = {{client.fd, POLLIN, 0}, {platform.fd, POLLIN, 0}};
   while (!m_stopping) {
     if (::poll(ends, 2, kPollMs) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (ends[i].revents == 0) continue;
       ssize_t got = ::read(ends[i].fd, buffer, sizeof buffer);
-      if (got <= 0 || !send_all(ends[1 - i].fd, buffer, static_cast<size_t>(got))) return;
+      if (got <= 0 || !send_all(ends[1 - i].fd, std::string_view(buffer, static_cast<size_t>(got)))) {
+        return;
+      }
     }
   }
 }
