@@ -167,26 +167,25 @@ TEST_F(Exchanges, LogoutSendsEverywhereAndIgnoresTheAnswer) {
   EXPECT_EQ(sent[0].body, R"({"everywhere":true,"refreshToken":"refresh-token-1234"})");
 }
 
-TEST_F(Exchanges, AStalledHeadFailsAfterEightSeconds) {
-  platform.script("/api/sso/ticket", Script{200, R"({"ticket":")" + kTicket16 + R"("})", 20s});
+// Mints through `client` and expects `error` once one 8 s limit ran out.
+void expect_mint_error_after_eight_seconds(SigninClient& client, NetError error) {
   auto start = Clock::now();
   auto result = mint_ticket(client, "access");
   double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error(), NetError::Failed);
+  EXPECT_EQ(result.error(), error);
   EXPECT_GE(elapsed, 7.5);
   EXPECT_LT(elapsed, 10.5);
 }
 
+TEST_F(Exchanges, AStalledHeadFailsAfterEightSeconds) {
+  platform.script("/api/sso/ticket", Script{200, R"({"ticket":")" + kTicket16 + R"("})", 20s});
+  expect_mint_error_after_eight_seconds(client, NetError::Failed);
+}
+
 TEST_F(Exchanges, AStalledBodyIsMalformedAfterEightMoreSeconds) {
   platform.script("/api/sso/ticket", Script{200, R"({"ticket":")" + kTicket16 + R"("})", 0s, 20s});
-  auto start = Clock::now();
-  auto result = mint_ticket(client, "access");
-  double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error(), NetError::Malformed);
-  EXPECT_GE(elapsed, 7.5);
-  EXPECT_LT(elapsed, 10.5);
+  expect_mint_error_after_eight_seconds(client, NetError::Malformed);
 }
 
 TEST_F(Exchanges, AFailureStatusIsNotWaitedForItsBody) {
@@ -275,13 +274,7 @@ TEST(ExchangesRawReplies, OnlyTheFinalHeadIsTheReply) {
 TEST(ExchangesRawReplies, EarlyHintsWithoutAFinalHeadFailAfterEightSeconds) {
   signin_fake::RawReplyServer server("HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n");
   SigninClient client = signin_client(server.base_url());
-  auto start = Clock::now();
-  auto result = mint_ticket(client, "access");
-  double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error(), NetError::Failed);
-  EXPECT_GE(elapsed, 7.5);
-  EXPECT_LT(elapsed, 10.5);
+  expect_mint_error_after_eight_seconds(client, NetError::Failed);
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/api/sso/ticket"});
 }
 
