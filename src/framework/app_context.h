@@ -69,11 +69,17 @@ struct CallingPage {
 using AdmitFn = std::function<bool(std::string_view command, std::string_view window_label,
                                    std::string_view webview_label, const CallingPage& page)>;
 
+// Whether the permission set grants anything at all to `page` in the window
+// and web view of those labels: the pages a download may come from.
+using AdmitPageFn = std::function<bool(std::string_view window_label,
+                                       std::string_view webview_label, const CallingPage& page)>;
+
 struct AppContext {
   Config config;
   PackageInfo package;
   Icon default_window_icon;
   AdmitFn admit;                          // the command permission set
+  AdmitPageFn admit_page;                 // the same set, for any of its commands
   std::map<std::string, Asset> assets;    // keyed by path, e.g. "/index.html"
   std::vector<std::string_view> global_scripts;  // injected at document start
 };

@@ -5,6 +5,7 @@
 
 #include "base/fatal.h"
 #include "framework/app_core.h"
+#include "framework/download_policy.h"
 #include "framework/local_scheme.h"
 #include "framework/page_api.h"
 #include "framework/window_factory.h"
@@ -23,6 +24,7 @@ base::Result<Application> Application::build(AppContext context, CommandHandler 
   // program over to the first one.
   core->gtk_app = gtk_application_new(nullptr, G_APPLICATION_DEFAULT_FLAGS);
   if (!core->gtk_app) return base::err("cannot create the GTK application");
+  install_download_policy(webkit_web_context_get_default());
   register_local_scheme(webkit_web_context_get_default(),
                         std::make_shared<const std::map<std::string, Asset>>(core->context.assets));
   return Application(std::move(core));

@@ -1,6 +1,7 @@
 #include "framework/channel_request.h"
 
 #include "base/base64.h"
+#include "framework/json_nesting.h"
 
 namespace framework {
 
@@ -9,9 +10,9 @@ constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
 }
 
 base::Result<ChannelRequest> parse_channel_request(std::string_view text) {
-  nlohmann::json request = nlohmann::json::parse(text, nullptr, false);
-  if (request.is_discarded()) return base::err("command request is not JSON");
-  return channel_request_from_json(std::move(request));
+  auto request = parse_json_within_nesting(text);
+  if (!request) return base::err("command request is " + request.error());
+  return channel_request_from_json(std::move(*request));
 }
 
 base::Result<ChannelRequest> channel_request_from_json(nlohmann::json request) {

@@ -21,12 +21,14 @@ struct ChannelRequest {
 };
 
 // Parses one request strictly: an object with a string "cmd" and exactly one
-// of "args" (any JSON) or "bytes" (base64). Anything else fails with a text
-// naming the fault.
+// of "args" (any JSON) or "bytes" (base64), nested at most kMaxJsonNesting
+// deep ("command request is nested too deeply" otherwise). Anything else
+// fails with a text naming the fault.
 base::Result<ChannelRequest> parse_channel_request(std::string_view text);
 
 // The same rules for a request that arrives already as JSON (the channel
-// script sends large requests as objects); fails with the same texts.
+// script sends large requests as objects); fails with the same texts. The
+// nesting is for the reader of that value to bound (json_from_js_value).
 base::Result<ChannelRequest> channel_request_from_json(nlohmann::json request);
 
 std::string success_reply(const nlohmann::json& value);

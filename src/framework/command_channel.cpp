@@ -9,6 +9,7 @@
 #include "framework/gobject_ptr.h"
 #include "framework/invoke.h"
 #include "framework/js_value_json.h"
+#include "framework/json_nesting.h"
 #include "framework/local_scheme.h"
 #include "framework/page_api.h"
 #include "framework/window_core.h"
@@ -98,6 +99,8 @@ base::Result<ChannelRequest> read_request(JSCValue* message) {
   }
   if (jsc_value_is_object(message) && !jsc_value_is_array(message)) {
     auto value = json_from_js_value(message);
+    if (!value && value.error().ends_with(kNestedTooDeeply))
+      return base::err(std::string("command request is ") + kNestedTooDeeply);
     if (!value) return base::err("command request is not JSON");
     return channel_request_from_json(std::move(*value));
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/gobject_ptr.h"
+#include "framework/json_nesting.h"
 
 namespace framework {
 
@@ -65,6 +66,7 @@ std::string string_of(JSCValue* value) {
 struct Pending {
   GObjectPtr<JSCValue> value;
   nlohmann::json* target;
+  std::size_t depth;  // of the arrays and objects around the value
 };
 
 }  // namespace
@@ -72,7 +74,7 @@ struct Pending {
 base::Result<nlohmann::json> json_from_js_value(JSCValue* root) {
   nlohmann::json result;
   std::vector<Pending> work;
-  work.push_back({GObjectPtr<JSCValue>(root, Adopt::Ref), &result});
+  work.push_back({GObjectPtr<JSCValue>(root, Adopt::Ref), &result, 0});
   while (!work.empty()) {
     Pending next = std::move(work.back());
     work.pop_back();
@@ -86,6 +88,8 @@ base::Result<nlohmann::json> json_from_js_value(JSCValue* root) {
       target = static_cast<bool>(jsc_value_to_boolean(value));
     } else if (jsc_value_is_null(value)) {
       target = nullptr;
+    } else if (jsc_value_is_object(value) && next.depth >= kMaxJsonNesting) {
+      return base::err(std::string("value is ") + kNestedTooDeeply);
     } else if (jsc_value_is_array(value)) {
       GObjectPtr<JSCValue> length_value(jsc_value_object_get_property(value, "length"),
                                         Adopt::Take);
@@ -98,7 +102,7 @@ base::Result<nlohmann::json> json_from_js_value(JSCValue* root) {
         work.push_back({GObjectPtr<JSCValue>(
                             jsc_value_object_get_property_at_index(value, static_cast<guint>(i)),
                             Adopt::Take),
-                        &elements[i]});
+                        &elements[i], next.depth + 1});
       }
     } else if (jsc_value_is_object(value) && !jsc_value_is_function(value)) {
       target = nlohmann::json::object();
@@ -106,7 +110,7 @@ base::Result<nlohmann::json> json_from_js_value(JSCValue* root) {
       for (gchar** name = names; name && *name; ++name) {
         work.push_back({GObjectPtr<JSCValue>(jsc_value_object_get_property(value, *name),
                                              Adopt::Take),
-                        &target[*name]});
+                        &target[*name], next.depth + 1});
       }
       g_strfreev(names);
     } else {

@@ -20,7 +20,8 @@ namespace framework {
 // infinities become null. Nesting costs heap, not stack.
 //
 // Fails on undefined, functions, symbols and anything else that JSON.parse
-// never makes; nothing is returned then. Property names that hold "\u0000"
+// never makes, and with "value is nested too deeply" past kMaxJsonNesting
+// arrays and objects; nothing is returned then. Property names that hold "\u0000"
 // are cut short there, so they are for the caller to keep away.
 base::Result<nlohmann::json> json_from_js_value(JSCValue* value);
 

@@ -7,6 +7,7 @@
 
 #include "framework/app_core.h"
 #include "framework/command_channel.h"
+#include "framework/download_policy.h"
 #include "framework/gobject_ptr.h"
 #include "framework/local_scheme.h"
 #include "framework/menu_bar.h"
@@ -152,6 +153,7 @@ base::Result<std::shared_ptr<WindowCore>> build_window(AppCore& app, WindowOptio
   auto* webview = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context",
                                                webkit_web_context_get_default(),
                                                "user-content-manager", manager.get(), nullptr));
+  watch_downloads(webview, core, app.context.admit_page);
   auto* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_application(window, app.gtk_app);
   gtk_window_set_title(window, options.title.c_str());

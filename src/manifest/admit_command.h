@@ -20,4 +20,9 @@ std::vector<const CommandGrant*> admit_command(const GrantTable& table, std::str
                                                std::string_view webview_label,
                                                const framework::CallingPage& page);
 
+// Whether any command's grant matches the page and labels, by the rules of
+// admit_command: the pages the permission set admits at all.
+bool admits_page(const GrantTable& table, std::string_view window_label,
+                 std::string_view webview_label, const framework::CallingPage& page);
+
 }  // namespace manifest

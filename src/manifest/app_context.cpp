@@ -26,6 +26,11 @@ framework::AppContext build_app_context() {
     return !admit_command(permissions->GRANT_TABLE, command, window_label, webview_label, page)
                 .empty();
   };
+  context.admit_page = [permissions](std::string_view window_label,
+                                     std::string_view webview_label,
+                                     const framework::CallingPage& page) {
+    return admits_page(permissions->GRANT_TABLE, window_label, webview_label, page);
+  };
 
   context.assets = web_content();
   context.global_scripts = global_scripts();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/gobject_ptr.h"
+#include "framework/json_nesting.h"
 
 namespace framework {
 namespace {
@@ -91,18 +92,32 @@ TEST_F(JsValueJson, ReadsWhatTheTextOfTheSameValueReads) {
   }
 }
 
-TEST_F(JsValueJson, DeepNestingTakesNoStack) {
-  constexpr int kDepth = 100000;
-  const std::string arrays = std::string(kDepth, '[') + std::string(kDepth, ']');
-  std::string objects;
-  for (int i = 0; i < kDepth; ++i) objects += R"({"a":)";
-  objects += "1" + std::string(kDepth, '}');
-  for (const std::string& text : {arrays, objects}) {
+// Read up to the bound without taking stack, and refused past it, as the
+// text path refuses it.
+TEST_F(JsValueJson, NestingIsReadUpToTheBound) {
+  auto arrays = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  auto objects = [](std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += R"({"a":)";
+    return text + "1" + std::string(depth, '}');
+  };
+  for (const std::string& text : {arrays(kMaxJsonNesting), objects(kMaxJsonNesting)}) {
     GObjectPtr<JSCValue> value = evaluate("JSON.parse(" + literal(text) + ")");
     auto read = json_from_js_value(value.get());
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_TRUE(same_json(*read, nlohmann::json::parse(text)));
   }
+  for (std::size_t depth : {kMaxJsonNesting + 1, std::size_t{50000}, std::size_t{100000}}) {
+    for (const std::string& text : {arrays(depth), objects(depth)}) {
+      GObjectPtr<JSCValue> value = evaluate("JSON.parse(" + literal(text) + ")");
+      auto read = json_from_js_value(value.get());
+      ASSERT_FALSE(read.ok()) << depth;
+      EXPECT_EQ(read.error(), "value is nested too deeply") << depth;
+    }
+  }
+  // A wide value is no deep one.
+  GObjectPtr<JSCValue> wide = evaluate("Array.from({length: 100000}, () => [[]])");
+  EXPECT_TRUE(json_from_js_value(wide.get()).ok());
 }
 
 TEST_F(JsValueJson, RefusesWhatJsonHasNoFormFor) {

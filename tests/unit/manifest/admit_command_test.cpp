@@ -146,3 +146,46 @@ TEST_F(AdmitCommandTest, EveryGrantedNameFollowsTheWindowRule) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page is admitted when any command's grant admits it, whichever command
+// that is.
+TEST_F(AdmitCommandTest, PagesAreAdmittedByAnyCommandsGrant) {
+  const struct {
+    const char* window;
+    const char* page;
+    bool admitted;
+  } cases[] = {
+      {"main", kPanel, true},
+      {"main", "https://app.tovri.ir/x", true},
+      {"private-x", "https://a.b.tovri.ir/", true},
+      {"main", kLocal, true},
+      {"tovri-game", kPanel, false},
+      {"tovri-game", kLocal, false},
+      {"main", "https://foreign.example/", false},
+      {"main", "https://evil-tovri.example/", false},
+      {"main", "http://web.tovri.ir/", false},
+      {"main", "data:text/plain,x", false},
+      {"main", "blob:https://web.tovri.ir/1", false},  // the caller names the blob's origin
+      {"main", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(manifest::admits_page(s_data->GRANT_TABLE, c.window, c.window, calling_page(c.page)),
+              c.admitted)
+        << c.window << " on " << c.page;
+  }
+
+  manifest::GrantTable table;
+  auto glob = manifest::WindowGlob::compile("main");
+  auto pattern = base::UrlPattern::compile("https://only.example");
+  ASSERT_TRUE(glob.ok() && pattern.ok());
+  table["a"].push_back({manifest::LocalPage{}, {*glob}, {}, std::nullopt});
+  table["b"].push_back({manifest::RemotePage{"https://only.example", *pattern}, {*glob}, {}, std::nullopt});
+  EXPECT_TRUE(manifest::admits_page(table, "main", "main", calling_page("https://only.example/")));
+  EXPECT_TRUE(manifest::admits_page(table, "main", "main", calling_page(kLocal)));
+  EXPECT_FALSE(manifest::admits_page(table, "main", "main", calling_page(kPanel)));
+  EXPECT_FALSE(manifest::admits_page({}, "main", "main", calling_page(kLocal)));
+}
+
+}  // namespace
