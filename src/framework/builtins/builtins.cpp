@@ -11,13 +11,12 @@ struct Group {
   bool (*run)(Invoke&, std::string_view);
 };
 
-// Images, menus and tray icons are admitted by the permission set but not
-// answered yet.
+// Images and menus are admitted by the permission set but not answered yet.
 constexpr Group kGroups[] = {
     {"app", app_command},         {"event", event_command},
     {"image", nullptr},           {"menu", nullptr},
     {"path", path_command},       {"resources", resources_command},
-    {"tray", nullptr},            {"webview", webview_command},
+    {"tray", tray_command},            {"webview", webview_command},
     {"window", window_command},
 };
 
