@@ -48,6 +48,58 @@ std::optional<std::string> integer_mismatch(const nlohmann::json& value, bool is
   return std::nullopt;
 }
 
+std::optional<uint8_t> byte_of(const nlohmann::json& value) {
+  if (!value.is_number_integer()) return std::nullopt;
+  if (value.is_number_unsigned()) {
+    uint64_t number = value.get<uint64_t>();
+    if (number > 255) return std::nullopt;
+    return static_cast<uint8_t>(number);
+  }
+  int64_t number = value.get<int64_t>();
+  if (number < 0 || number > 255) return std::nullopt;
+  return static_cast<uint8_t>(number);
+}
+
+// The index a typed array's JSON key stands for: decimal digits without a
+// leading zero.
+std::optional<size_t> index_of(const std::string& key) {
+  if (key.empty() || key.size() > 10 || (key.size() > 1 && key[0] == '0')) return std::nullopt;
+  size_t index = 0;
+  for (char c : key) {
+    if (c < '0' || c > '9') return std::nullopt;
+    index = index * 10 + static_cast<size_t>(c - '0');
+  }
+  return index;
+}
+
+base::Result<std::vector<uint8_t>> bytes_of(const nlohmann::json& value) {
+  const std::string kinds = "type must be an array of bytes (0 to 255) or a typed array";
+  std::vector<uint8_t> bytes;
+  if (value.is_array()) {
+    bytes.reserve(value.size());
+    for (const nlohmann::json& element : value) {
+      auto byte = byte_of(element);
+      if (!byte) return base::err(kinds + ", but element " + std::to_string(bytes.size()) +
+                                  " is " + element.dump());
+      bytes.push_back(*byte);
+    }
+    return bytes;
+  }
+  if (!value.is_object()) return base::err(kinds + ", but is " + value.type_name());
+  bytes.resize(value.size());
+  std::vector<bool> seen(value.size());
+  for (const auto& [key, element] : value.items()) {
+    auto index = index_of(key);
+    if (!index || *index >= bytes.size() || seen[*index])
+      return base::err(kinds + ", but has the key " + nlohmann::json(key).dump());
+    auto byte = byte_of(element);
+    if (!byte) return base::err(kinds + ", but element " + key + " is " + element.dump());
+    bytes[*index] = *byte;
+    seen[*index] = true;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 const nlohmann::json* Args::find(std::string_view key) const {
@@ -120,6 +172,14 @@ base::Result<uint64_t> Args::convert(std::string_view key, const nlohmann::json&
 template <>
 base::Result<nlohmann::json> Args::convert(std::string_view, const nlohmann::json& value) const {
   return value;
+}
+
+template <>
+base::Result<std::vector<uint8_t>> Args::convert(std::string_view key,
+                                                 const nlohmann::json& value) const {
+  auto read = bytes_of(value);
+  if (!read) return base::err(failure(key, read.error()));
+  return read;
 }
 
 }  // namespace framework

@@ -5,7 +5,9 @@
 // body (the page passed an ArrayBuffer or a typed array).
 //
 // get<T>(key) reads one argument. Supported T: std::string, bool, double,
-// int64_t, uint64_t, nlohmann::json (any value), and std::optional of each.
+// int64_t, uint64_t, nlohmann::json (any value), std::vector<uint8_t> (bytes:
+// an array of numbers 0 to 255, or a typed array as JSON.stringify writes
+// it, an object keyed "0" to "N-1"), and std::optional of each.
 // A std::optional argument that is absent or JSON null is not given
 // (nullopt). Every failure is the complete answer for the page:
 //   invalid args `KEY` for command `NAME`: CAUSE
@@ -94,5 +96,7 @@ template <>
 base::Result<uint64_t> Args::convert(std::string_view, const nlohmann::json&) const;
 template <>
 base::Result<nlohmann::json> Args::convert(std::string_view, const nlohmann::json&) const;
+template <>
+base::Result<std::vector<uint8_t>> Args::convert(std::string_view, const nlohmann::json&) const;
 
 }  // namespace framework

@@ -129,7 +129,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
   // set, alive.
   const CommandHandler& handler = app->handler;
   Invoke invoke(std::move(request->command), std::move(request->args), Window(std::move(window)),
-                Application(std::move(app)), std::move(sink));
+                Application(std::move(app)), std::move(sink), page);
   dispatch_command(invoke, page, admit, handler);
   return TRUE;
 }

@@ -5,12 +5,13 @@
 namespace framework {
 
 Invoke::Invoke(std::string command, Args args, Window window, Application app,
-               std::shared_ptr<ReplySink> reply)
+               std::shared_ptr<ReplySink> reply, CallingPage page)
     : m_command(std::move(command)),
       m_args(std::move(args)),
       m_window(std::move(window)),
       m_app(std::move(app)),
-      m_reply(std::move(reply)) {}
+      m_reply(std::move(reply)),
+      m_page(std::move(page)) {}
 
 void Invoke::resolve(const nlohmann::json& value) { m_reply->send(success_reply(value)); }
 

@@ -44,7 +44,7 @@ class ReplySink {
 class Invoke {
  public:
   Invoke(std::string command, Args args, Window window, Application app,
-         std::shared_ptr<ReplySink> reply);
+         std::shared_ptr<ReplySink> reply, CallingPage page = {});
   // Copies share one answer, so an Invoke fits a std::function task.
   Invoke(const Invoke&) = default;
   Invoke& operator=(const Invoke&) = default;
@@ -56,6 +56,8 @@ class Invoke {
   const Window& window() const { return m_window; }
   WebView webview() const { return m_window.webview(); }
   const Application& app() const { return m_app; }
+  // The page the call came from, as admission saw it.
+  const CallingPage& page() const { return m_page; }
 
   // Reads one argument (see args.h).
   template <class T>
@@ -74,6 +76,7 @@ class Invoke {
   Window m_window;
   Application m_app;
   std::shared_ptr<ReplySink> m_reply;
+  CallingPage m_page;
 };
 
 }  // namespace framework

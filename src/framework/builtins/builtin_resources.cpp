@@ -9,7 +9,7 @@ bool resources_command(Invoke& invoke, std::string_view name) {
   auto rid = invoke.arg<uint64_t>("rid");
   if (!rid) return invoke.reject(rid.error()), true;
   if (*rid > UINT32_MAX || !invoke.app().core()->resources.close(static_cast<ResourceId>(*rid)))
-    return invoke.reject("resource id " + std::to_string(*rid) + " is not open"), true;
+    return invoke.reject(ResourceTable::not_open(*rid)), true;
   return invoke.resolve(nullptr), true;
 }
 

@@ -38,9 +38,9 @@
 
 #include "framework/app_core.h"
 #include "framework/builtins/builtins.h"
+#include "framework/builtins/resource_arg.h"
 #include "framework/builtins/tray_resources.h"
 #include "framework/invoke.h"
-#include "framework/local_scheme.h"
 #include "framework/tray/tray_icons.h"
 
 namespace framework {
@@ -58,36 +58,27 @@ TrayIcons& tray_icons(const Invoke& invoke) {
 
 nlohmann::json describe(const TrayIcon& icon) { return {{"id", icon.id()}, {"rid", icon.rid()}}; }
 
-// Applies an optional image rid (null: no picture).
-base::Result<void> apply_icon(const Invoke& invoke, TrayIcon& icon, std::optional<uint64_t> image) {
+const std::string& product_name(const Invoke& invoke) {
+  return invoke.app().context().config.product_name;
+}
+
+// Shows `image` (null: no picture).
+base::Result<void> show_image(const Invoke& invoke, TrayIcon& icon, const std::shared_ptr<Image>& image) {
   if (!image) {
     icon.clear_picture();
     return {};
   }
-  auto pixels = image_pixels(invoke, *image);
-  if (!pixels) return base::err(pixels.error());
   auto directory = tray_icons(invoke).icon_directory();
   if (!directory) return base::err(directory.error());
-  return icon.set_picture(pixels->width, pixels->height, pixels->rgba, *directory);
-}
-
-base::Result<void> apply_menu(const Invoke& invoke, TrayIcon& icon, std::optional<uint64_t> menu) {
-  if (!menu) {
-    icon.set_menu(nullptr);
-    return {};
-  }
-  auto view = menu_view(invoke, *menu);
-  if (!view) return base::err(view.error());
-  icon.set_menu(*view);
-  return {};
+  return icon.set_picture(image->width(), image->height(), image->rgba(), *directory);
 }
 
 void create(Invoke& invoke) {
   auto id = invoke.arg<std::optional<std::string>>("id");
   if (!id) return invoke.reject(id.error());
-  auto image = invoke.arg<std::optional<uint64_t>>("icon");
+  auto image = optional_image(invoke, "icon");
   if (!image) return invoke.reject(image.error());
-  auto menu = invoke.arg<std::optional<uint64_t>>("menu");
+  auto menu = optional_menu_view(invoke, "menu");
   if (!menu) return invoke.reject(menu.error());
   auto tooltip = invoke.arg<std::optional<std::string>>("tooltip");
   if (!tooltip) return invoke.reject(tooltip.error());
@@ -97,82 +88,38 @@ void create(Invoke& invoke) {
   if (!on_left) return invoke.reject(on_left.error());
 
   TrayIcons& icons = tray_icons(invoke);
-  std::string name = id->value_or(icons.fresh_id());
+  std::string name = *id ? **id : icons.fresh_id();
   if (icons.find(name)) return invoke.reject("a tray icon with id `" + name + "` exists already");
-  // Everything that can fail is read before the icon shows anywhere.
-  std::optional<ImagePixels> pixels;
-  if (*image) {
-    auto read = image_pixels(invoke, **image);
-    if (!read) return invoke.reject(read.error());
-    pixels = std::move(read).value();
-  }
-  std::shared_ptr<MenuView> view;
-  if (*menu) {
-    auto read = menu_view(invoke, **menu);
-    if (!read) return invoke.reject(read.error());
-    view = *read;
-  }
-  std::shared_ptr<TrayIconDirectory> directory;
-  if (pixels) {
-    auto chosen = icons.icon_directory();
-    if (!chosen) return invoke.reject(chosen.error());
-    directory = *chosen;
-  }
-
-  auto core = invoke.app().core();
-  ResourceTable& table = core->resources;
-  auto holder = std::make_shared<std::shared_ptr<TrayIcon>>();
-  ResourceId rid = table.add(holder);
-  auto icon = std::make_shared<TrayIcon>(core, name, rid,
-                                         title->value_or(invoke.app().context().config.product_name));
-  *holder = icon;
-  if (pixels) {
-    auto shown = icon->set_picture(pixels->width, pixels->height, pixels->rgba, directory);
-    if (!shown) {
-      (void)table.close(rid);
-      return invoke.reject(shown.error());
-    }
-  }
+  auto icon = std::make_shared<TrayIcon>(invoke.app().core(), name, title->value_or(product_name(invoke)));
+  // The picture is the one step that can fail; nothing is kept when it does.
+  auto shown = show_image(invoke, *icon, *image);
+  if (!shown) return invoke.reject(shown.error());
   if (*tooltip) icon->set_tooltip(**tooltip);
   icon->set_menu_on_left_click(on_left->value_or(true));
-  if (view) icon->set_menu(view);
+  if (*menu) icon->set_menu(*menu);
+  icon->set_rid(add_resource(invoke, icon));
   (void)icons.add(icon);
   invoke.resolve(describe(*icon));
-}
-
-base::Result<std::shared_ptr<TrayIcon>> icon_by_rid(const Invoke& invoke) {
-  auto rid = invoke.arg<uint64_t>("rid");
-  if (!rid) return base::err(rid.error());
-  auto icon = *rid > UINT32_MAX ? nullptr : tray_icons(invoke).find(static_cast<ResourceId>(*rid));
-  if (!icon) return base::err("resource id " + std::to_string(*rid) + " is not an open tray icon");
-  return icon;
-}
-
-base::Result<std::shared_ptr<TrayIcon>> icon_by_id(const Invoke& invoke) {
-  auto id = invoke.arg<std::string>("id");
-  if (!id) return base::err(id.error());
-  auto icon = tray_icons(invoke).find(*id);
-  if (!icon) return base::err("no tray icon with id `" + *id + "`");
-  return icon;
 }
 
 // One setter: reads its argument and applies it to the icon named by "rid".
 base::Result<void> set(const Invoke& invoke, std::string_view name, TrayIcon& icon) {
   if (name == "set_icon") {
-    auto image = invoke.arg<std::optional<uint64_t>>("icon");
+    auto image = optional_image(invoke, "icon");
     if (!image) return base::err(image.error());
-    return apply_icon(invoke, icon, *image);
+    return show_image(invoke, icon, *image);
   }
   if (name == "set_menu") {
-    auto menu = invoke.arg<std::optional<uint64_t>>("menu");
+    auto menu = optional_menu_view(invoke, "menu");
     if (!menu) return base::err(menu.error());
-    return apply_menu(invoke, icon, *menu);
+    icon.set_menu(*menu);
+    return {};
   }
   if (name == "set_title" || name == "set_tooltip") {
     auto text = invoke.arg<std::optional<std::string>>(name == "set_title" ? "title" : "tooltip");
     if (!text) return base::err(text.error());
     if (name == "set_title")
-      icon.set_title(text->value_or(invoke.app().context().config.product_name));
+      icon.set_title(text->value_or(product_name(invoke)));
     else
       icon.set_tooltip(text->value_or(""));
     return {};
@@ -195,9 +142,9 @@ bool is_setter(std::string_view name) {
 }
 
 void set_temp_dir_path(Invoke& invoke) {
-  auto url = invoke.webview().url();
-  if (!url || !is_local_url(*url))
-    return invoke.reject("tray.set_temp_dir_path is allowed only from the application's own pages");
+  // A remote page must not choose where this program writes files.
+  if (!invoke.page().local)
+    return invoke.reject("tray.set_temp_dir_path is answered only for the application's own local pages");
   auto path = invoke.arg<std::optional<std::string>>("path");
   if (!path) return invoke.reject(path.error());
   std::shared_ptr<TrayIconDirectory> chosen;
@@ -226,14 +173,16 @@ bool tray_command(Invoke& invoke, std::string_view name) {
     return invoke.resolve(icon ? describe(*icon) : nlohmann::json(nullptr)), true;
   }
   if (name == "remove_by_id") {
-    auto icon = icon_by_id(invoke);
-    if (!icon) return invoke.reject(icon.error()), true;
-    (void)invoke.app().core()->resources.close((*icon)->rid());
+    auto id = invoke.arg<std::string>("id");
+    if (!id) return invoke.reject(id.error()), true;
+    auto icon = tray_icons(invoke).find(*id);
+    if (!icon) return invoke.reject("no tray icon with id `" + *id + "`"), true;
+    (void)invoke.app().core()->resources.close(icon->rid());
     return invoke.resolve(nullptr), true;
   }
   if (name == "set_temp_dir_path") return set_temp_dir_path(invoke), true;
   if (!is_setter(name)) return false;
-  auto icon = icon_by_rid(invoke);
+  auto icon = resource_arg<TrayIcon>(invoke, "rid");
   if (!icon) return invoke.reject(icon.error()), true;
   auto done = set(invoke, name, **icon);
   if (!done) return invoke.reject(done.error()), true;

@@ -1,5 +1,6 @@
 #include "framework/builtins/builtins.h"
 
+#include "framework/builtins/builtin_image.h"
 #include "framework/invoke.h"
 
 namespace framework {
@@ -11,12 +12,12 @@ struct Group {
   bool (*run)(Invoke&, std::string_view);
 };
 
-// Images and menus are admitted by the permission set but not answered yet.
+// Menus are admitted by the permission set but not answered yet.
 constexpr Group kGroups[] = {
     {"app", app_command},         {"event", event_command},
-    {"image", nullptr},           {"menu", nullptr},
+    {"image", image_command},         {"menu", nullptr},
     {"path", path_command},       {"resources", resources_command},
-    {"tray", tray_command},            {"webview", webview_command},
+    {"tray", tray_command},       {"webview", webview_command},
     {"window", window_command},
 };
 

@@ -2,16 +2,36 @@
 
 #include <string>
 
+#include "framework/app_core.h"
 #include "framework/invoke.h"
 
 namespace framework {
 
-base::Result<ImagePixels> image_pixels(const Invoke&, uint64_t rid) {
-  return base::err("resource id " + std::to_string(rid) + " is not an open image");
+namespace {
+
+// The resource id argument `key`, or nullopt when it is absent or null.
+base::Result<std::optional<ResourceId>> optional_rid(const Invoke& invoke, std::string_view key) {
+  auto id = invoke.arg<std::optional<uint64_t>>(key);
+  if (!id) return base::err(id.error());
+  if (!*id) return std::optional<ResourceId>();
+  if (**id > UINT32_MAX) return base::err(ResourceTable::not_open(**id));
+  return std::optional<ResourceId>(static_cast<ResourceId>(**id));
 }
 
-base::Result<std::shared_ptr<MenuView>> menu_view(const Invoke&, uint64_t rid) {
-  return base::err("resource id " + std::to_string(rid) + " is not an open menu");
+}  // namespace
+
+base::Result<std::shared_ptr<Image>> optional_image(const Invoke& invoke, std::string_view key) {
+  auto rid = optional_rid(invoke, key);
+  if (!rid) return base::err(rid.error());
+  if (!*rid) return std::shared_ptr<Image>();
+  return invoke.app().core()->resources.get<Image>(**rid);
+}
+
+base::Result<std::shared_ptr<MenuView>> optional_menu_view(const Invoke& invoke, std::string_view key) {
+  auto rid = optional_rid(invoke, key);
+  if (!rid) return base::err(rid.error());
+  if (!*rid) return std::shared_ptr<MenuView>();
+  return base::err("resource id " + std::to_string(**rid) + " is not a menu");
 }
 
 }  // namespace framework

@@ -1,29 +1,26 @@
 #pragma once
 
-// The image and menu resources a tray icon shows, in the forms the tray
-// needs: raw RGBA pixels, and a MenuView over the menu model.
+// The image and menu resources a tray icon shows, by the optional resource
+// id arguments that name them, in the forms the tray needs.
 
-#include <cstdint>
 #include <memory>
-#include <vector>
+#include <optional>
+#include <string_view>
 
 #include "base/result.h"
+#include "framework/image.h"
 #include "framework/tray/menu_view.h"
 
 namespace framework {
 
 class Invoke;
 
-struct ImagePixels {
-  uint32_t width = 0;
-  uint32_t height = 0;
-  std::vector<uint8_t> rgba;
-};
-
-// The pixels of the image resource `rid`; fails when `rid` is no open image.
-base::Result<ImagePixels> image_pixels(const Invoke& invoke, uint64_t rid);
-// A new view of the menu resource `rid` (one per user of the view); fails
-// when `rid` is no open menu.
-base::Result<std::shared_ptr<MenuView>> menu_view(const Invoke& invoke, uint64_t rid);
+// The image whose id is the argument `key`; null when the argument is
+// absent or null. Fails with the argument reader's or the resource table's
+// error.
+base::Result<std::shared_ptr<Image>> optional_image(const Invoke& invoke, std::string_view key);
+// A new view of the menu whose id is the argument `key` (one view per user);
+// null when the argument is absent or null.
+base::Result<std::shared_ptr<MenuView>> optional_menu_view(const Invoke& invoke, std::string_view key);
 
 }  // namespace framework

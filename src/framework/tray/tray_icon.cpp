@@ -10,10 +10,9 @@
 
 namespace framework {
 
-TrayIcon::TrayIcon(std::weak_ptr<AppCore> app, std::string id, ResourceId rid, std::string title)
+TrayIcon::TrayIcon(std::weak_ptr<AppCore> app, std::string id, std::string title)
     : m_app(std::move(app)),
       m_id(id),
-      m_rid(rid),
       m_item(std::move(id), std::move(title), handlers()) {}
 
 TrayIcon::~TrayIcon() { forget_file(); }

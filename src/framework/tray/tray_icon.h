@@ -24,13 +24,17 @@ struct AppCore;
 
 class TrayIcon {
  public:
-  TrayIcon(std::weak_ptr<AppCore> app, std::string id, ResourceId rid, std::string title);
+  static constexpr ResourceKind kResourceKind = ResourceKind::Tray;
+
+  TrayIcon(std::weak_ptr<AppCore> app, std::string id, std::string title);
   ~TrayIcon();
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
   const std::string& id() const { return m_id; }
   ResourceId rid() const { return m_rid; }
+  // Set once the resource table holds the icon.
+  void set_rid(ResourceId rid) { m_rid = rid; }
 
   // Shows `rgba` (width x height raw RGBA pixels); its icon file goes in
   // `directory`. On failure the icon keeps its picture.
@@ -50,7 +54,7 @@ class TrayIcon {
 
   std::weak_ptr<AppCore> m_app;
   std::string m_id;
-  ResourceId m_rid;
+  ResourceId m_rid = 0;
   std::shared_ptr<TrayIconDirectory> m_directory;
   std::string m_file;  // the current icon file's name in m_directory
   StatusNotifierItem m_item;

@@ -14,13 +14,6 @@ std::shared_ptr<TrayIcon> TrayIcons::find(const std::string& id) {
   return it == m_icons.end() ? nullptr : it->second.lock();
 }
 
-std::shared_ptr<TrayIcon> TrayIcons::find(ResourceId rid) {
-  prune();
-  for (auto& [id, weak] : m_icons)
-    if (auto icon = weak.lock(); icon && icon->rid() == rid) return icon;
-  return nullptr;
-}
-
 base::Result<void> TrayIcons::add(const std::shared_ptr<TrayIcon>& icon) {
   if (find(icon->id())) return base::err("a tray icon with id `" + icon->id() + "` exists already");
   m_icons[icon->id()] = icon;

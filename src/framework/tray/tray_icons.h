@@ -23,8 +23,6 @@ class TrayIcons {
 
   // The live icon with `id`, or null.
   std::shared_ptr<TrayIcon> find(const std::string& id);
-  // The live icon with resource id `rid`, or null.
-  std::shared_ptr<TrayIcon> find(ResourceId rid);
   // Fails when a live icon has this id already.
   base::Result<void> add(const std::shared_ptr<TrayIcon>& icon);
   std::vector<std::shared_ptr<TrayIcon>> list();

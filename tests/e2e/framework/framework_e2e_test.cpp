@@ -169,7 +169,7 @@ TEST_F(FrameworkE2e, CommandNamesAreAdmittedExactlyAndAnsweredOrNotFound) {
                      "error: Command tovri-app-ready not allowed by ACL",
                      "error: Command tovri_app_ready  not allowed by ACL",
                      "error: Command webview.toggle_devtools not found",
-                     "error: Command image.new not found",
+                     "error: invalid args `rgba` for command `image.new`: command image.new missing required key rgba",
                  }));
   EXPECT_TRUE(handled().empty());
 }
