@@ -171,11 +171,14 @@ class TrayBus : public ::testing::Test {
 
   // Counts the signals named `member` from `path`.
   unsigned watch_signal(const char* path, const char* member, int* count) {
-    return g_dbus_connection_signal_subscribe(
+    unsigned id = g_dbus_connection_signal_subscribe(
         m_host, nullptr, nullptr, member, path, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
         [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*,
            gpointer data) { ++*static_cast<int*>(data); },
         count, nullptr);
+    // The bus answers in order: once this is answered, the match is in place.
+    has_owner("org.freedesktop.DBus");
+    return id;
   }
 
   GDBusConnection* m_host = nullptr;
