@@ -21,6 +21,8 @@ typedef struct _GtkApplication GtkApplication;
 
 namespace framework {
 
+class MenuItem;
+
 struct AppCore : std::enable_shared_from_this<AppCore> {
   AppContext context;
   CommandHandler handler;
@@ -36,6 +38,7 @@ struct AppCore : std::enable_shared_from_this<AppCore> {
   std::map<std::string, std::shared_ptr<WindowCore>> windows;
 
   GtkApplication* gtk_app = nullptr;  // GUI thread
+  std::shared_ptr<MenuItem> app_menu;  // GUI thread; see menu_bar.h
   std::atomic<bool> loop_running{false};
   std::atomic<bool> loop_ended{false};
   std::atomic<bool> exit_requested{false};

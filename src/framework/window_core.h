@@ -18,11 +18,13 @@
 #include "framework/window_event.h"
 
 typedef struct _GtkWindow GtkWindow;
+typedef struct _GtkBox GtkBox;
 typedef struct _WebKitWebView WebKitWebView;
 
 namespace framework {
 
 struct AppCore;
+class MenuBar;
 
 struct WindowCore : std::enable_shared_from_this<WindowCore> {
   WindowCore(std::string label_, std::shared_ptr<GuiQueue> gui_, std::weak_ptr<AppCore> app_)
@@ -36,6 +38,9 @@ struct WindowCore : std::enable_shared_from_this<WindowCore> {
   // GUI thread only.
   GtkWindow* gtk_window = nullptr;      // owned by GTK as a toplevel
   WebKitWebView* webview = nullptr;     // owned by the window
+  GtkBox* layout = nullptr;             // the menu bar (if any) above the web view
+  std::shared_ptr<MenuBar> menu_bar;    // see menu_bar.h
+  bool own_menu = false;                // a window menu, not the application's
   std::vector<WindowEventListener> listeners;
   bool always_on_top = false;
   std::optional<std::pair<int, int>> min_size;  // logical pixels, when set

@@ -9,6 +9,7 @@
 #include "framework/command_channel.h"
 #include "framework/gobject_ptr.h"
 #include "framework/local_scheme.h"
+#include "framework/menu_bar.h"
 #include "framework/page_api.h"
 #include "framework/window_core.h"
 
@@ -53,10 +54,12 @@ void on_destroy(GtkWidget*, gpointer data) {
     }
     app->events.forget_webview(core->label);
   }
+  drop_menu_bar(*core);
   core->notify({WindowEventKind::Destroyed});
   core->listeners.clear();
   core->gtk_window = nullptr;
   core->webview = nullptr;
+  core->layout = nullptr;
 }
 
 gboolean on_focus(GtkWidget*, GdkEventFocus* event, gpointer data) {
@@ -165,11 +168,17 @@ base::Result<std::shared_ptr<WindowCore>> build_window(AppCore& app, WindowOptio
   gtk_window_set_resizable(window, options.resizable);
   gtk_window_set_decorated(window, options.decorations);
   set_icon(window, app.context.default_window_icon);
-  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(webview));
+  // A box, so that a menu bar can sit above the web view.
+  GtkWidget* layout = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_end(GTK_BOX(layout), GTK_WIDGET(webview), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window), layout);
+  gtk_widget_show(layout);
   if (options.maximized) gtk_window_maximize(window);
 
   core->gtk_window = window;
   core->webview = webview;
+  core->layout = GTK_BOX(layout);
+  show_app_menu(app, *core);
   connect(window, "destroy", G_CALLBACK(on_destroy), core);
   connect(window, "focus-in-event", G_CALLBACK(on_focus), core);
   connect(window, "focus-out-event", G_CALLBACK(on_focus), core);

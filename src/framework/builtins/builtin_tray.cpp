@@ -78,7 +78,7 @@ void create(Invoke& invoke) {
   if (!id) return invoke.reject(id.error());
   auto image = optional_image(invoke, "icon");
   if (!image) return invoke.reject(image.error());
-  auto menu = optional_menu_view(invoke, "menu");
+  auto menu = optional_exported_menu(invoke, "menu");
   if (!menu) return invoke.reject(menu.error());
   auto tooltip = invoke.arg<std::optional<std::string>>("tooltip");
   if (!tooltip) return invoke.reject(tooltip.error());
@@ -110,7 +110,7 @@ base::Result<void> set(const Invoke& invoke, std::string_view name, TrayIcon& ic
     return show_image(invoke, icon, *image);
   }
   if (name == "set_menu") {
-    auto menu = optional_menu_view(invoke, "menu");
+    auto menu = optional_exported_menu(invoke, "menu");
     if (!menu) return base::err(menu.error());
     icon.set_menu(*menu);
     return {};

@@ -1,6 +1,7 @@
 #include "framework/builtins/builtins.h"
 
 #include "framework/builtins/builtin_image.h"
+#include "framework/builtins/builtin_menu.h"
 #include "framework/invoke.h"
 
 namespace framework {
@@ -12,10 +13,9 @@ struct Group {
   bool (*run)(Invoke&, std::string_view);
 };
 
-// Menus are admitted by the permission set but not answered yet.
 constexpr Group kGroups[] = {
     {"app", app_command},         {"event", event_command},
-    {"image", image_command},         {"menu", nullptr},
+    {"image", image_command},     {"menu", menu_command},
     {"path", path_command},       {"resources", resources_command},
     {"tray", tray_command},       {"webview", webview_command},
     {"window", window_command},

@@ -4,6 +4,7 @@
 
 #include "framework/app_core.h"
 #include "framework/invoke.h"
+#include "framework/tray/model_menu.h"
 
 namespace framework {
 
@@ -27,11 +28,15 @@ base::Result<std::shared_ptr<Image>> optional_image(const Invoke& invoke, std::s
   return invoke.app().core()->resources.get<Image>(**rid);
 }
 
-base::Result<std::shared_ptr<MenuView>> optional_menu_view(const Invoke& invoke, std::string_view key) {
+base::Result<std::shared_ptr<ExportedMenu>> optional_exported_menu(const Invoke& invoke, std::string_view key) {
   auto rid = optional_rid(invoke, key);
   if (!rid) return base::err(rid.error());
-  if (!*rid) return std::shared_ptr<MenuView>();
-  return base::err("resource id " + std::to_string(**rid) + " is not a menu");
+  if (!*rid) return std::shared_ptr<ExportedMenu>();
+  auto menu = invoke.app().core()->resources.get<MenuItem>(**rid);
+  if (!menu) return base::err(menu.error());
+  if (!(*menu)->has_items())
+    return base::err("menu item `" + (*menu)->id() + "` is not a menu or submenu");
+  return std::shared_ptr<ExportedMenu>(std::make_shared<ModelMenu>(invoke.app().core(), *menu));
 }
 
 }  // namespace framework

@@ -9,7 +9,7 @@
 
 #include "base/result.h"
 #include "framework/image.h"
-#include "framework/tray/menu_view.h"
+#include "framework/tray/exported_menu.h"
 
 namespace framework {
 
@@ -21,6 +21,6 @@ class Invoke;
 base::Result<std::shared_ptr<Image>> optional_image(const Invoke& invoke, std::string_view key);
 // A new view of the menu whose id is the argument `key` (one view per user);
 // null when the argument is absent or null.
-base::Result<std::shared_ptr<MenuView>> optional_menu_view(const Invoke& invoke, std::string_view key);
+base::Result<std::shared_ptr<ExportedMenu>> optional_exported_menu(const Invoke& invoke, std::string_view key);
 
 }  // namespace framework

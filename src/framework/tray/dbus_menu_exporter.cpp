@@ -94,7 +94,7 @@ std::vector<int32_t> ids_of(GVariant* array) {
 }
 
 void collect_ids(const std::vector<MenuEntry>& entries, std::vector<int32_t>& ids, int depth) {
-  if (depth > kMaxMenuDepth) return;
+  if (depth > kMaxExportedDepth) return;
   for (const MenuEntry& entry : entries) {
     ids.push_back(entry.id);
     collect_ids(entry.children, ids, depth + 1);
@@ -113,7 +113,7 @@ void unknown_id(GDBusMethodInvocation* invocation, int32_t id) {
 }  // namespace
 
 base::Result<std::unique_ptr<DbusMenuExporter>> DbusMenuExporter::create(
-    GDBusConnection* connection, std::string object_path, std::shared_ptr<MenuView> view) {
+    GDBusConnection* connection, std::string object_path, std::shared_ptr<ExportedMenu> view) {
   std::unique_ptr<DbusMenuExporter> exporter(new DbusMenuExporter(connection, std::move(object_path)));
   static const GDBusInterfaceVTable vtable = {on_method_call, on_get_property, nullptr, {}};
   GError* error = nullptr;
@@ -138,16 +138,32 @@ DbusMenuExporter::~DbusMenuExporter() {
   if (m_registration) g_dbus_connection_unregister_object(m_connection.get(), m_registration);
 }
 
-void DbusMenuExporter::set_view(std::shared_ptr<MenuView> view) {
+void DbusMenuExporter::set_view(std::shared_ptr<ExportedMenu> view) {
   if (m_view) m_view->observe(nullptr);
   m_view = std::move(view);
   if (m_view) {
     std::weak_ptr<DbusMenuExporter*> alive = m_alive;
     m_view->observe([alive] {
-      if (auto self = alive.lock()) (*self)->layout_changed();
+      if (auto self = alive.lock()) (*self)->schedule_layout_changed();
     });
   }
   layout_changed();
+}
+
+void DbusMenuExporter::schedule_layout_changed() {
+  if (m_update_pending) return;
+  m_update_pending = true;
+  using Weak = std::weak_ptr<DbusMenuExporter*>;
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer data) -> gboolean {
+        if (auto self = static_cast<Weak*>(data)->lock()) {
+          (*self)->m_update_pending = false;
+          (*self)->layout_changed();
+        }
+        return G_SOURCE_REMOVE;
+      },
+      new Weak(m_alive), [](gpointer data) { delete static_cast<Weak*>(data); });
 }
 
 void DbusMenuExporter::layout_changed() {
@@ -178,7 +194,7 @@ void DbusMenuExporter::answer(const char* method_name, GVariant* parameters,
                               GDBusMethodInvocation* invocation) {
   std::string_view method = method_name;
   // Held for the call: activating an item may drop this exporter.
-  std::shared_ptr<MenuView> view = m_view;
+  std::shared_ptr<ExportedMenu> view = m_view;
   std::vector<MenuEntry> entries = view ? view->entries() : std::vector<MenuEntry>{};
 
   if (method == "GetLayout") {

@@ -1,7 +1,6 @@
 #include "framework/tray/dbus_menu_layout.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "framework/tray/dbus_menu_exporter.h"
@@ -15,17 +14,12 @@ bool wanted(const PropertyNames& names, std::string_view name) {
 }
 
 const MenuEntry* find_below(const std::vector<MenuEntry>& entries, int32_t id, int depth) {
-  if (depth > kMaxMenuDepth) return nullptr;
+  if (depth > kMaxExportedDepth) return nullptr;
   for (const MenuEntry& entry : entries) {
     if (entry.id == id) return &entry;
     if (const MenuEntry* found = find_below(entry.children, id, depth + 1)) return found;
   }
   return nullptr;
-}
-
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 GVariant* shortcut_variant(const std::vector<std::string>& keys) {
@@ -52,7 +46,7 @@ GVariant* layout_of(int32_t id, const MenuEntry* entry, const std::vector<MenuEn
   }
   GVariantBuilder nested;
   g_variant_builder_init(&nested, G_VARIANT_TYPE("av"));
-  bool deeper = (depth < 0 || level < depth) && level < kMaxMenuDepth;
+  bool deeper = (depth < 0 || level < depth) && level < kMaxExportedDepth;
   if (deeper) {
     for (const MenuEntry& child : children)
       g_variant_builder_add(&nested, "v",
@@ -91,8 +85,7 @@ GVariant* menu_entry_properties(const MenuEntry& entry, const PropertyNames& nam
   if (!entry.icon_png.empty())
     add("icon-data", g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, entry.icon_png.data(),
                                                entry.icon_png.size(), 1));
-  auto keys = shortcut_keys(entry.accelerator);
-  if (!keys.empty()) add("shortcut", shortcut_variant(keys));
+  if (!entry.shortcut.empty()) add("shortcut", shortcut_variant(entry.shortcut));
   return g_variant_builder_end(&builder);
 }
 
@@ -102,32 +95,6 @@ GVariant* menu_layout(const std::vector<MenuEntry>& entries, int32_t parent, int
   const MenuEntry* entry = find_menu_entry(entries, parent);
   if (!entry) return nullptr;
   return layout_of(parent, entry, entry->children, depth, 0, names);
-}
-
-std::vector<std::string> shortcut_keys(const std::string& accelerator) {
-  std::vector<std::string> keys;
-  std::string_view rest = accelerator;
-  while (!rest.empty()) {
-    size_t plus = rest.find('+', 1);
-    std::string part(rest.substr(0, plus));
-    rest = plus == std::string_view::npos ? std::string_view() : rest.substr(plus + 1);
-    std::string name = lower(part);
-    if (name == "cmdorctrl" || name == "commandorcontrol" || name == "ctrl" || name == "control")
-      keys.push_back("Control");
-    else if (name == "shift")
-      keys.push_back("Shift");
-    else if (name == "alt" || name == "option")
-      keys.push_back("Alt");
-    else if (name == "super" || name == "meta" || name == "cmd" || name == "command")
-      keys.push_back("Super");
-    else if (!part.empty())
-      keys.push_back(part.size() == 1 ? name : part);
-  }
-  // Modifiers alone name no key.
-  if (keys.empty() || keys.back() == "Control" || keys.back() == "Shift" || keys.back() == "Alt" ||
-      keys.back() == "Super")
-    return {};
-  return keys;
 }
 
 }  // namespace framework

@@ -1,7 +1,7 @@
 #pragma once
 
 // The values of the menu interface that tray hosts read (com.canonical.dbusmenu),
-// built from a MenuView's entries. Pure GVariant work: no bus needed.
+// built from a ExportedMenu's entries. Pure GVariant work: no bus needed.
 //
 // An item is a "(ia{sv}av)": id, properties, children (each a variant of an
 // item). Properties left at the interface's defaults (type "standard",
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/tray/menu_view.h"
+#include "framework/tray/exported_menu.h"
 
 namespace framework {
 
@@ -28,13 +28,8 @@ GVariant* menu_entry_properties(const MenuEntry& entry, const PropertyNames& nam
 
 // The layout below `parent` (0 for the root), `depth` levels of children deep
 // (-1: all), as a floating "(ia{sv}av)"; nullptr when there is no such
-// parent. Never deeper than kMaxMenuDepth levels.
+// parent. Never deeper than kMaxExportedDepth levels.
 GVariant* menu_layout(const std::vector<MenuEntry>& entries, int32_t parent, int32_t depth,
                       const PropertyNames& names);
-
-// An accelerator such as "CmdOrCtrl+Shift+Q" as the key names of the
-// interface's "shortcut" property: {"Control", "Shift", "q"}. Empty when
-// the text names no key.
-std::vector<std::string> shortcut_keys(const std::string& accelerator);
 
 }  // namespace framework

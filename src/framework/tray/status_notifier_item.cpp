@@ -252,7 +252,7 @@ void StatusNotifierItem::set_icon(TrayIconPicture picture) {
   emit("NewIcon");
 }
 
-void StatusNotifierItem::set_menu(std::shared_ptr<MenuView> view) {
+void StatusNotifierItem::set_menu(std::shared_ptr<ExportedMenu> view) {
   bool had_menu = m_menu != nullptr, was_menu = item_is_menu();
   m_menu = std::move(view);
   if (m_exporter) m_exporter->set_view(m_menu);

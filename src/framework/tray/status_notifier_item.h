@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "framework/gobject_ptr.h"
-#include "framework/tray/menu_view.h"
+#include "framework/tray/exported_menu.h"
 
 namespace framework {
 
@@ -74,7 +74,7 @@ class StatusNotifierItem {
   void set_tooltip(std::string tooltip);
   void set_icon(TrayIconPicture picture);
   // A null view removes the menu; hosts then ask for a context menu click.
-  void set_menu(std::shared_ptr<MenuView> view);
+  void set_menu(std::shared_ptr<ExportedMenu> view);
   // Whether a host shows the menu on a left click instead of reporting it.
   void set_menu_on_left_click(bool on_left_click);
   void set_visibility(Visibility visibility);
@@ -103,7 +103,7 @@ class StatusNotifierItem {
   std::string m_title;
   std::string m_tooltip;
   TrayIconPicture m_picture;
-  std::shared_ptr<MenuView> m_menu;
+  std::shared_ptr<ExportedMenu> m_menu;
   bool m_menu_on_left_click = false;
   Visibility m_visibility = Visibility::Shown;
   Handlers m_handlers;

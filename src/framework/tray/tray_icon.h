@@ -14,7 +14,7 @@
 
 #include "base/result.h"
 #include "framework/resources.h"
-#include "framework/tray/menu_view.h"
+#include "framework/tray/exported_menu.h"
 #include "framework/tray/status_notifier_item.h"
 #include "framework/tray/tray_icon_directory.h"
 
@@ -43,7 +43,7 @@ class TrayIcon {
   void clear_picture();
   void set_title(std::string title) { m_item.set_title(std::move(title)); }
   void set_tooltip(std::string tooltip) { m_item.set_tooltip(std::move(tooltip)); }
-  void set_menu(std::shared_ptr<MenuView> menu) { m_item.set_menu(std::move(menu)); }
+  void set_menu(std::shared_ptr<ExportedMenu> menu) { m_item.set_menu(std::move(menu)); }
   void set_menu_on_left_click(bool on_left) { m_item.set_menu_on_left_click(on_left); }
   void set_visibility(Visibility visibility) { m_item.set_visibility(visibility); }
 

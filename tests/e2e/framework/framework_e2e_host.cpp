@@ -12,6 +12,9 @@
 //                      [--close-probe 1]
 //
 // FILE is registered as the window's initialization script (top frame only).
+// The tovri_window_ctl ops "open" {label} (another window on the same page
+// and script) and "menu-bar" {label} (the texts of that window's menu bar
+// items) serve the menu tests.
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
@@ -66,6 +69,34 @@ Options parse_options(int argc, char** argv) {
 // Counted down once the "close" probe has written its lines, so that the
 // process does not end under it when the last window has gone.
 std::latch close_probe_done(1);
+Options g_options;
+
+framework::WindowOptions window_options(const std::string& label) {
+  framework::WindowOptions window;
+  window.label = label;
+  window.address = g_options.address;
+  window.title = "framework e2e " + label;
+  window.inner_size = framework::LogicalSize{800, 600};
+  if (!g_options.script.empty()) window.initialization_scripts.push_back(g_options.script);
+  return window;
+}
+
+// The item texts of the menu bar above the web view, if there is one.
+base::Result<nlohmann::json> menu_bar_texts(GtkWindow* window) {
+  nlohmann::json texts = nlohmann::json::array();
+  GtkWidget* layout = gtk_bin_get_child(GTK_BIN(window));
+  if (!GTK_IS_CONTAINER(layout)) return texts;
+  GList* children = gtk_container_get_children(GTK_CONTAINER(layout));
+  for (GList* child = children; child; child = child->next) {
+    if (!GTK_IS_MENU_BAR(child->data)) continue;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(child->data));
+    for (GList* item = items; item; item = item->next)
+      texts.push_back(gtk_menu_item_get_label(GTK_MENU_ITEM(item->data)));
+    g_list_free(items);
+  }
+  g_list_free(children);
+  return texts;
+}
 
 base::Result<nlohmann::json> result_of(const base::Result<std::string>& text) {
   if (!text) return base::err(text.error());
@@ -111,6 +142,18 @@ bool handle(framework::Invoke& invoke) {
       say("handled: tovri_window_ctl");
       framework::Window window = invoke.window();
       if (*op == "url") return invoke.respond(result_of(window.webview().url()));
+      if (*op == "open" || *op == "menu-bar") {
+        auto label = invoke.arg<std::string>("label");
+        if (!label) return invoke.reject(label.error());
+        if (*op == "open") {
+          auto opened = framework::Application(invoke.app()).create_window(window_options(*label));
+          if (!opened) return invoke.reject(opened.error());
+          return invoke.resolve(nullptr);
+        }
+        auto target = invoke.app().window(*label);
+        if (!target) return invoke.reject("no window " + *label);
+        return invoke.respond(target->query<nlohmann::json>(menu_bar_texts));
+      }
       if (*op == "size") {
         auto done = window.set_inner_size({640, 480});
         if (!done) return invoke.reject(done.error());
@@ -149,6 +192,7 @@ bool handle(framework::Invoke& invoke) {
 
 int main(int argc, char** argv) {
   Options options = parse_options(argc, argv);
+  g_options = options;
   // The same display workarounds as the shell's start-up.
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
@@ -158,12 +202,8 @@ int main(int argc, char** argv) {
         app.listen("e2e-ping", [](const nlohmann::json& payload) {
           say("app-listener: " + payload.dump());
         });
-        framework::WindowOptions window;
-        window.label = options.label;
-        window.address = options.address;
+        framework::WindowOptions window = window_options(options.label);
         window.title = "framework e2e";
-        window.inner_size = framework::LogicalSize{800, 600};
-        if (!options.script.empty()) window.initialization_scripts.push_back(options.script);
         auto created = app.create_window(std::move(window));
         if (!created) return base::err(created.error());
         // Page console lines end up in the captured output of the test.

@@ -86,7 +86,7 @@ class FakeWatcher {
 };
 
 // A menu as a plain tree, recording what was activated.
-class TreeMenu : public MenuView {
+class TreeMenu : public ExportedMenu {
  public:
   explicit TreeMenu(std::vector<MenuEntry> entries) : m_entries(std::move(entries)) {}
   std::vector<MenuEntry> entries() const override { return m_entries; }

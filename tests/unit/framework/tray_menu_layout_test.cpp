@@ -33,7 +33,7 @@ std::vector<MenuEntry> sample() {
   check.checked = true;
   MenuEntry off = entry(4, Kind::Standard, "Off");
   off.enabled = false;
-  off.accelerator = "CmdOrCtrl+Shift+Q";
+  off.shortcut = {"Control", "Shift", "q"};
   return {entry(1, Kind::Standard, "Open"), check, entry(3, Kind::Separator, "ignored"),
           entry(5, Kind::Submenu, "More", {off})};
 }
@@ -78,27 +78,9 @@ TEST(TrayMenuLayout, DeepMenusAreCutOff) {
   std::string layout = text_of(menu_layout(menu, 0, -1, {"type"}));
   size_t items = 0;
   for (size_t at = layout.find("<("); at != std::string::npos; at = layout.find("<(", at + 1)) ++items;
-  EXPECT_EQ(items, static_cast<size_t>(kMaxMenuDepth));
+  EXPECT_EQ(items, static_cast<size_t>(kMaxExportedDepth));
   EXPECT_EQ(find_menu_entry(menu, 1000), nullptr);
-  EXPECT_NE(find_menu_entry(menu, kMaxMenuDepth), nullptr);
-}
-
-TEST(TrayMenuLayout, ShortcutKeys) {
-  struct Row {
-    const char* accelerator;
-    std::vector<std::string> keys;
-  };
-  const Row rows[] = {
-      {"CmdOrCtrl+Q", {"Control", "q"}},
-      {"Ctrl+Alt+Delete", {"Control", "Alt", "Delete"}},
-      {"Super+Shift+F5", {"Super", "Shift", "F5"}},
-      {"Ctrl++", {"Control", "+"}},
-      {"A", {"a"}},
-      {"", {}},
-      {"Ctrl+Shift", {}},
-      {"+", {"+"}},
-  };
-  for (const Row& row : rows) EXPECT_EQ(shortcut_keys(row.accelerator), row.keys) << row.accelerator;
+  EXPECT_NE(find_menu_entry(menu, kMaxExportedDepth), nullptr);
 }
 
 }  // namespace

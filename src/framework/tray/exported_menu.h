@@ -22,13 +22,16 @@ struct MenuEntry {
   bool enabled = true;
   bool checked = false;           // check items only
   std::vector<uint8_t> icon_png;  // empty when the item has no icon
-  std::string accelerator;        // e.g. "CmdOrCtrl+Shift+Q", empty when none
+  // Modifier and key names of the item's accelerator, as the menu
+  // interface's "shortcut" property names them ({"Control", "Shift", "q"});
+  // empty when the item has none.
+  std::vector<std::string> shortcut;
   std::vector<MenuEntry> children;  // submenus only
 };
 
-class MenuView {
+class ExportedMenu {
  public:
-  virtual ~MenuView() = default;
+  virtual ~ExportedMenu() = default;
   // The top-level items, in order. GUI thread.
   virtual std::vector<MenuEntry> entries() const = 0;
   // Activates the item with `id`, as a click in a menu would. Returns false
