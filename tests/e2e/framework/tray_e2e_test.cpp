@@ -95,6 +95,29 @@ class FakeTrayHost {
     return printed.substr(3, printed.size() - 7);
   }
 
+  // The id of the first item of the menu an item exports, or -1.
+  int32_t first_menu_item(const std::string& service) {
+    GVariant* reply = g_dbus_connection_call_sync(
+        m_bus, service.c_str(), "/MenuBar", "com.canonical.dbusmenu", "GetLayout",
+        g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)), nullptr,
+        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+    if (!reply) return -1;
+    GVariant* root = g_variant_get_child_value(reply, 1);
+    GVariant* children = g_variant_get_child_value(root, 2);
+    int32_t id = -1;
+    if (g_variant_n_children(children) > 0) {
+      GVariant* boxed = g_variant_get_child_value(children, 0);
+      GVariant* child = g_variant_get_variant(boxed);
+      g_variant_get_child(child, 0, "i", &id);
+      g_variant_unref(child);
+      g_variant_unref(boxed);
+    }
+    g_variant_unref(children);
+    g_variant_unref(root);
+    g_variant_unref(reply);
+    return id;
+  }
+
   bool has_owner(const std::string& name) {
     return call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                 "NameHasOwner", g_variant_new("(s)", name.c_str())) == "(true,)";
@@ -234,6 +257,46 @@ TEST_F(FrameworkE2e, TrayIconMadeBeforeAnyTrayHostAppearsWhenOneComes) {
   EXPECT_EQ(host.property(service, "Title"), "(<'Tovri-merovane'>,)");
 }
 
+TEST_F(FrameworkE2e, TrayMenuIsReadByTheTrayHostAndItsItemsReachThePage) {
+  FakeTrayHost host;
+  std::string script = report_function() + R"js(
+    addEventListener('DOMContentLoaded', async () => {
+      const invoke = (cmd, args) => window.__SHELL__.invoke(cmd, args);
+      const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+      const picked = [];
+      await window.__SHELL__.event.listen('menu-event', (e) => picked.push(e.payload));
+      const hello = await invoke('menu.new', {kind: 'MenuItem', options: {id: 'hello', text: 'Hello'}});
+      const mute = await invoke('menu.new', {kind: 'Check', options: {id: 'mute', text: 'Mute'}});
+      const menu = await invoke('menu.new', {kind: 'Menu', options: {items: [hello.rid, mute.rid]}});
+      const tray = await invoke('tray.new', {id: 'with-menu', menu: menu.rid});
+      await __e2eSend({tag: 'menu-created', tray});
+      for (let i = 0; i < 600 && picked.length < 1; i++) await wait(50);
+      await __e2eSend({tag: 'picked', picked});
+    });
+  )js";
+  auto created = run("main", {"--url", kBase + "/app/e2e"}, script, "menu-created");
+  ASSERT_TRUE(created);
+  std::string service = host.wait_for_item();
+  ASSERT_FALSE(service.empty()) << m_host->summary();
+  EXPECT_EQ(host.property(service, "Menu"), "(<objectpath '/MenuBar'>,)");
+  EXPECT_EQ(host.property(service, "ItemIsMenu"), "(<true>,)");
+  std::string layout = host.call(service, "/MenuBar", "com.canonical.dbusmenu", "GetLayout",
+                                 g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)));
+  EXPECT_NE(layout.find("{'label': <'Hello'>}"), std::string::npos) << layout;
+  EXPECT_NE(layout.find("{'label': <'Mute'>, 'toggle-type': <'checkmark'>, 'toggle-state': <0>}"),
+            std::string::npos)
+      << layout;
+  int32_t hello = host.first_menu_item(service);
+  ASSERT_GT(hello, 0) << layout;
+  EXPECT_EQ(host.call(service, "/MenuBar", "com.canonical.dbusmenu", "Event",
+                      g_variant_new("(isvu)", hello, "clicked", g_variant_new_int32(0), 0u)),
+            "()");
+  auto picked = m_platform.wait_for_report(
+      [](const json& r) { return r.value("tag", "") == "picked"; }, kReportTimeout);
+  ASSERT_TRUE(picked) << m_host->summary();
+  EXPECT_EQ((*picked)["picked"], json::parse(R"([{"id": "hello"}])"));
+}
+
 TEST_F(FrameworkE2e, TrayBadInputsFromARemotePage) {
   json plan = json::array({
       {"image.new", {{"rgba", {1, 2, 3, 4}}, {"width", 1}, {"height", 1}}},
@@ -251,6 +314,10 @@ TEST_F(FrameworkE2e, TrayBadInputsFromARemotePage) {
       {"tray.remove_by_id", {{"id", "nope"}}},
       {"tray.get_by_id", {{"id", "nope"}}},
       {"tray.set_temp_dir_path", {{"path", "/tmp"}}},
+      {"tray.set_menu", {{"rid", 2}, {"menu", 1}}},
+      {"menu.new", {{"kind", "MenuItem"}, {"options", {{"id", "leaf"}}}}},
+      {"tray.set_menu", {{"rid", 2}, {"menu", 3}}},
+      {"tray.set_menu", {{"rid", 2}, {"menu", nullptr}}},
       {"tray.set_icon", {{"rid", 2}, {"icon", 1}}},
       {"tray.set_icon_as_template", {{"rid", 2}, {"asTemplate", true}}},
       {"tray.list", {}},
@@ -275,6 +342,10 @@ TEST_F(FrameworkE2e, TrayBadInputsFromARemotePage) {
       "error: no tray icon with id `nope`",
       "ok: null",
       "error: tray.set_temp_dir_path is answered only for the application's own local pages",
+      "error: resource id 1 is an image, not a menu",
+      "ok: {\"id\":\"leaf\",\"kind\":\"MenuItem\",\"rid\":3}",
+      "error: menu item `leaf` is not a menu or submenu",
+      "ok: null",
       "ok: null",
       "ok: null",
       "ok: [{\"id\":\"a\",\"rid\":2}]",
