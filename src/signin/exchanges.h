@@ -23,7 +23,8 @@ struct RefreshedSession {
 };
 
 // Classifies a reply: 401/403 Unauthorized, any other status outside
-// 200-299 Failed, a 2xx whose body is missing, late or not JSON Malformed;
+// 200-299 Failed, a 2xx whose body is missing, late, too large or not one
+// JSON text (white space around it allowed, nothing else) Malformed;
 // otherwise the body as a JSON value of any type.
 NetResult<nlohmann::json> read_json_reply(const HttpReply& reply);
 

@@ -2,7 +2,6 @@
 
 #include <curl/curl.h>
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -15,8 +14,11 @@ constexpr char kUserAgent[] = "TovriDesktop-Signin/0.1.0";
 constexpr long kConnectTimeoutMs = 4000;
 constexpr auto kHeadLimit = std::chrono::seconds(8);
 constexpr auto kBodyLimit = std::chrono::seconds(8);
+// The largest real reply is a few KB.
+constexpr size_t kBodyLimitBytes = size_t{1} << 20;
 
 struct Transfer {
+  CURL* curl;
   BodyReading reading;
   Clock::time_point head_deadline;
   Clock::time_point body_deadline;
@@ -31,24 +33,28 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
   const size_t length = size * count;
   std::string_view line(data, length);
-  if (line.starts_with("HTTP/")) {
-    size_t space = line.find(' ');
-    t->status = space == std::string_view::npos ? 0 : std::atol(std::string(line.substr(space + 1, 3)).c_str());
-    return length;
-  }
-  if ((line == "\r\n" || line == "\n") && t->status >= 200) {
-    t->head_done = true;
-    t->body_deadline = Clock::now() + kBodyLimit;
-    // The body of a failure status, or of a reply nobody reads, is not read.
-    if (!is_success(t->status) || t->reading == BodyReading::Skip) return 0;
-  }
+  // Trailers after a chunked body end with a blank line too.
+  if (t->head_done || (line != "\r\n" && line != "\n")) return length;
+  // Only the platform's final head counts: an informational 1xx head is
+  // followed by another, and a proxy's answer to CONNECT never reaches here.
+  long status = 0;
+  curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200) return length;
+  t->status = status;
+  t->head_done = true;
+  t->body_deadline = Clock::now() + kBodyLimit;
+  // The body of a failure status, or of a reply nobody reads, is not read.
+  if (!is_success(t->status) || t->reading == BodyReading::Skip) return 0;
   return length;
 }
 
+// A body past the limit ends the transfer; the reply then has no body.
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
-  t->body.append(data, size * count);
-  return size * count;
+  const size_t length = size * count;
+  if (length > kBodyLimitBytes - t->body.size()) return 0;
+  t->body.append(data, length);
+  return length;
 }
 
 int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -99,19 +105,24 @@ NetResult<HttpReply> SigninClient::post(std::string_view path, const std::string
   if (!headers) return NetError::Failed;
 
   Transfer t;
+  t.curl = curl;
   t.reading = reading;
   t.head_deadline = Clock::now() + kHeadLimit;
 
   curl_easy_reset(curl);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+  // The connect time-out covers the name lookup too, but a lookup stuck on a
+  // silent name server would still be waited for when the transfer ends.
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
   // Worker threads run exchanges side by side; signals would cross them.
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_POST, 1L);
   curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
   curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);

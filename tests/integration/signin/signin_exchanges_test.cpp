@@ -1,12 +1,15 @@
 // The four sign-on exchanges against a fake platform on 127.0.0.1.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <chrono>
+#include <cstdio>
 #include <vector>
 #include <nlohmann/json.hpp>
 
 #include "fake_platform.h"
+#include "raw_reply_server.h"
 #include "signin/exchanges.h"
 
 namespace signin {
@@ -52,6 +55,12 @@ TEST_F(Exchanges, RepliesAreClassifiedByStatusThenBody) {
       {200, R"({"ticket":1234567890123456789})", NetError::Malformed},
       {200, R"({"data":{"ticket":")" + kTicket16 + R"("}})", NetError::Malformed},
       {200, R"([")" + kTicket16 + R"("])", NetError::Malformed},
+      // One JSON text with JSON white space around it, and nothing else.
+      {200, " \t\r\n{\"ticket\":\"" + kTicket16 + "\"}\n ", std::nullopt},
+      {200, "\xEF\xBB\xBF{\"ticket\":\"" + kTicket16 + "\"}", NetError::Malformed},
+      {200, "{\"ticket\":\"" + kTicket16 + "\"}" + std::string(1, '\0') + "junk", NetError::Malformed},
+      {200, "{\"ticket\":\"" + kTicket16 + "\"}" + std::string(1, '\0'), NetError::Malformed},
+      {200, "{\"ticket\":\"" + kTicket16 + "\"}\u00a0", NetError::Malformed},
   };
   for (const Row& row : rows) {
     platform.script("/api/sso/ticket", Script{row.status, row.body});
@@ -158,26 +167,25 @@ TEST_F(Exchanges, LogoutSendsEverywhereAndIgnoresTheAnswer) {
   EXPECT_EQ(sent[0].body, R"({"everywhere":true,"refreshToken":"refresh-token-1234"})");
 }
 
-TEST_F(Exchanges, AStalledHeadFailsAfterEightSeconds) {
-  platform.script("/api/sso/ticket", Script{200, R"({"ticket":")" + kTicket16 + R"("})", 20s});
+// Mints through `client` and expects `error` once one 8 s limit ran out.
+void expect_mint_error_after_eight_seconds(SigninClient& client, NetError error) {
   auto start = Clock::now();
   auto result = mint_ticket(client, "access");
   double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error(), NetError::Failed);
+  EXPECT_EQ(result.error(), error);
   EXPECT_GE(elapsed, 7.5);
   EXPECT_LT(elapsed, 10.5);
 }
 
+TEST_F(Exchanges, AStalledHeadFailsAfterEightSeconds) {
+  platform.script("/api/sso/ticket", Script{200, R"({"ticket":")" + kTicket16 + R"("})", 20s});
+  expect_mint_error_after_eight_seconds(client, NetError::Failed);
+}
+
 TEST_F(Exchanges, AStalledBodyIsMalformedAfterEightMoreSeconds) {
   platform.script("/api/sso/ticket", Script{200, R"({"ticket":")" + kTicket16 + R"("})", 0s, 20s});
-  auto start = Clock::now();
-  auto result = mint_ticket(client, "access");
-  double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  ASSERT_FALSE(result.ok());
-  EXPECT_EQ(result.error(), NetError::Malformed);
-  EXPECT_GE(elapsed, 7.5);
-  EXPECT_LT(elapsed, 10.5);
+  expect_mint_error_after_eight_seconds(client, NetError::Malformed);
 }
 
 TEST_F(Exchanges, AFailureStatusIsNotWaitedForItsBody) {
@@ -188,6 +196,86 @@ TEST_F(Exchanges, AFailureStatusIsNotWaitedForItsBody) {
   ASSERT_FALSE(result.ok());
   EXPECT_EQ(result.error(), NetError::Unauthorized);
   EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
+}
+
+// A reply of `size` bytes in all: the ticket followed by blanks, so that
+// only its size is wrong.
+Script ticket_padded_to(size_t size) {
+  Script script{200, R"({"ticket":")" + kTicket16 + R"("})"};
+  script.trailing_blanks = size - script.body.size();
+  return script;
+}
+
+TEST_F(Exchanges, ABodyLargerThanOneMebibyteIsMalformed) {
+  constexpr size_t kMiB = size_t{1} << 20;
+  Script endless = ticket_padded_to(kMiB);
+  endless.trailing_blanks = 0;
+  endless.endless = true;
+  struct Row {
+    const char* name;
+    Script script;
+    bool ok;
+  } rows[] = {
+      {"exactly 1 MiB", ticket_padded_to(kMiB), true},
+      {"1 MiB and one byte", ticket_padded_to(kMiB + 1), false},
+      {"50 MB", ticket_padded_to(50'000'000), false},
+      {"endless", endless, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    platform.script("/api/sso/ticket", row.script);
+    auto start = Clock::now();
+    auto result = mint_ticket(client, "access");
+    // Reading stops at the limit, long before the body's time-out.
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 4.0);
+    ASSERT_EQ(result.ok(), row.ok);
+    if (!row.ok) {
+      EXPECT_EQ(result.error(), NetError::Malformed);
+    }
+  }
+}
+
+long peak_memory_kib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The fake makes its blanks as it sends them; what the peak gains is the
+// client's. A generous bound: an unbounded reader buffers all 50 MB.
+TEST_F(Exchanges, ALargeReplyCostsLittleMemory) {
+  const long before = peak_memory_kib();
+  platform.script("/api/sso/ticket", ticket_padded_to(50'000'000));
+  auto result = mint_ticket(client, "access");
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), NetError::Malformed);
+  const long gained = peak_memory_kib() - before;
+  std::printf("peak memory gained by a 50 MB reply: %ld KiB\n", gained);
+  EXPECT_LT(gained, 16 * 1024);
+}
+
+// The fake answers with these heads as they stand.
+TEST(ExchangesRawReplies, OnlyTheFinalHeadIsTheReply) {
+  const std::string ticket_body = R"({"ticket":")" + kTicket16 + R"("})";
+  const std::string final_head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                 "Content-Length: " + std::to_string(ticket_body.size()) +
+                                 "\r\n\r\n";
+  const std::string early_hints = "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n";
+  const std::string go_on = "HTTP/1.1 100 Continue\r\n\r\n";
+  for (const std::string& heads : {early_hints, go_on + early_hints + early_hints}) {
+    signin_fake::RawReplyServer server(heads + final_head + ticket_body);
+    SigninClient client = signin_client(server.base_url());
+    auto result = mint_ticket(client, "access");
+    ASSERT_TRUE(result.ok()) << heads;
+    EXPECT_EQ(result.value(), kTicket16);
+  }
+}
+
+TEST(ExchangesRawReplies, EarlyHintsWithoutAFinalHeadFailAfterEightSeconds) {
+  signin_fake::RawReplyServer server("HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n");
+  SigninClient client = signin_client(server.base_url());
+  expect_mint_error_after_eight_seconds(client, NetError::Failed);
+  EXPECT_EQ(server.targets(), std::vector<std::string>{"/api/sso/ticket"});
 }
 
 TEST(ExchangesUnreachable, NothingListensOnThePort) {

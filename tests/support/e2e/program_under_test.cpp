@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,8 +163,10 @@ base::Result<void> ProgramUnderTest::start() {
 bool ProgramUnderTest::reap(int options) {
   if (m_status) return true;
   int raw = 0;
-  pid_t done = ::waitpid(m_pid, &raw, options);
+  rusage usage{};
+  pid_t done = ::wait4(m_pid, &raw, options, &usage);
   if (done != m_pid) return false;
+  m_peak_memory_kib = usage.ru_maxrss;
   if (WIFEXITED(raw)) {
     m_status = ExitStatus{ExitStatus::Kind::Exited, WEXITSTATUS(raw)};
   } else {

@@ -64,6 +64,9 @@ class ProgramUnderTest {
   bool running();
   pid_t pid() const { return m_pid; }
   std::optional<ExitStatus> exit_status() const { return m_status; }
+  // The program's peak resident memory in KiB (its own process, not its
+  // children), once it has ended.
+  std::optional<long> peak_memory_kib() const { return m_peak_memory_kib; }
 
   // What the program has written so far.
   std::string stdout_text() const;
@@ -85,6 +88,7 @@ class ProgramUnderTest {
   std::string m_stderr_path;
   pid_t m_pid = -1;
   std::optional<ExitStatus> m_status;
+  std::optional<long> m_peak_memory_kib;
 };
 
 }  // namespace e2e

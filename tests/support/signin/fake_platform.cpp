@@ -1,6 +1,7 @@
 #include "fake_platform.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 
 namespace signin_fake {
@@ -66,6 +67,10 @@ void FakePlatform::answer(const httplib::Request& request, httplib::Response& re
   }
   if (script.head_delay.count() > 0 && !stall(script.head_delay)) return;
   response.status = script.status;
+  if (script.trailing_blanks > 0 || script.endless) {
+    answer_large(script, response);
+    return;
+  }
   if (script.body_delay.count() == 0) {
     response.set_content(script.body, "application/json");
     return;
@@ -79,6 +84,35 @@ void FakePlatform::answer(const httplib::Request& request, httplib::Response& re
         sink.write(body->data() + offset, length);
         return true;
       });
+}
+
+void FakePlatform::answer_large(const Script& script, httplib::Response& response) {
+  auto body = std::make_shared<std::string>(script.body);
+  auto blanks = std::make_shared<std::string>(64 * 1024, ' ');
+  // The bytes of the whole reply from `offset` on, at most `length` of them.
+  auto write_from = [body, blanks](size_t offset, size_t length, httplib::DataSink& sink) {
+    if (offset < body->size()) {
+      return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+    }
+    return sink.write(blanks->data(), std::min(length, blanks->size()));
+  };
+  if (script.endless) {
+    response.set_chunked_content_provider(
+        "application/json", [this, write_from](size_t offset, httplib::DataSink& sink) {
+          return !released() && write_from(offset, 64 * 1024, sink);
+        });
+    return;
+  }
+  response.set_content_provider(
+      script.body.size() + script.trailing_blanks, "application/json",
+      [this, write_from](size_t offset, size_t length, httplib::DataSink& sink) {
+        return !released() && write_from(offset, length, sink);
+      });
+}
+
+bool FakePlatform::released() const {
+  std::lock_guard<std::mutex> guard(m_mutex);
+  return m_released;
 }
 
 LocalServer::LocalServer(FakePlatform& platform) : m_platform(platform) {

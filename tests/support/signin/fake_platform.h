@@ -26,6 +26,11 @@ struct Script {
   std::chrono::milliseconds head_delay{0};
   // Send the head, then wait this long before the body (a stalled body).
   std::chrono::milliseconds body_delay{0};
+  // After `body`, this many blanks: the same JSON text, only larger. The
+  // blanks are made as they are sent, so the test holds none of them.
+  size_t trailing_blanks = 0;
+  // After `body`, blanks without end (a chunked reply that never finishes).
+  bool endless = false;
 };
 
 struct Received {
@@ -60,6 +65,8 @@ class FakePlatform {
 
  private:
   void answer(const httplib::Request& request, httplib::Response& response);
+  void answer_large(const Script& script, httplib::Response& response);
+  bool released() const;
   // Sleeps up to `delay`; false when the stalls were released meanwhile.
   bool stall(std::chrono::milliseconds delay);
 
