@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "framework/tray/dbus_interface.h"
 #include "framework/tray/dbus_menu_layout.h"
 
 namespace framework {
@@ -69,13 +70,8 @@ constexpr char kIntrospection[] = R"xml(
 </node>)xml";
 
 GDBusInterfaceInfo* interface_info() {
-  static GDBusNodeInfo* node = [] {
-    GError* error = nullptr;
-    GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kIntrospection, &error);
-    g_assert_no_error(error);
-    return info;
-  }();
-  return node->interfaces[0];
+  static GDBusInterfaceInfo* info = parse_interface(kIntrospection);
+  return info;
 }
 
 PropertyNames strings_of(GVariant* array) {
