@@ -13,12 +13,11 @@ struct Group {
   bool (*run)(Invoke&, std::string_view);
 };
 
-// Tray icons are admitted by the permission set but not answered yet.
 constexpr Group kGroups[] = {
     {"app", app_command},         {"event", event_command},
     {"image", image_command},     {"menu", menu_command},
     {"path", path_command},       {"resources", resources_command},
-    {"tray", nullptr},            {"webview", webview_command},
+    {"tray", tray_command},       {"webview", webview_command},
     {"window", window_command},
 };
 

@@ -20,6 +20,7 @@ bool app_command(Invoke& invoke, std::string_view name);
 bool event_command(Invoke& invoke, std::string_view name);
 bool path_command(Invoke& invoke, std::string_view name);
 bool resources_command(Invoke& invoke, std::string_view name);
+bool tray_command(Invoke& invoke, std::string_view name);
 bool webview_command(Invoke& invoke, std::string_view name);
 bool window_command(Invoke& invoke, std::string_view name);
 

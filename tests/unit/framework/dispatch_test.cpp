@@ -78,7 +78,7 @@ TEST_F(Dispatch, NamesThatNobodyTakesAreNotFound) {
   EXPECT_EQ(send("tovri_app_ready"), value(nullptr));
   EXPECT_EQ(send("zolv_private_window"), error("Command zolv_private_window not found"));
   // Built-in groups never fall through to the application's handler.
-  for (const char* name : {"webview.toggle_devtools", "tray.new",
+  for (const char* name : {"webview.toggle_devtools", "tray.nothing",
                            "window.set_size", "app.nothing"})
     EXPECT_EQ(send(name), error(std::string("Command ") + name + " not found")) << name;
   // A dotted name outside the built-in groups is the application's.
