@@ -1,5 +1,7 @@
 #include "signin/exchanges.h"
 
+#include "signin/strict_json.h"
+
 namespace signin {
 namespace {
 
@@ -19,12 +21,6 @@ bool can_be_header_value(const std::string& text) {
   return true;
 }
 
-// Standard JSON with white space around it and nothing else: the parser
-// would skip a byte-order mark and stop at a NUL byte.
-bool is_plain_json_text(const std::string& text) {
-  return !text.starts_with("\xEF\xBB\xBF") && text.find('\0') == std::string::npos;
-}
-
 NetResult<json> exchange(SigninClient& client, const char* path, const ordered_json& body,
                          const std::optional<std::string>& authorization = std::nullopt) {
   auto reply = client.post(path, body.dump(), authorization, BodyReading::Read);
@@ -37,7 +33,7 @@ NetResult<json> exchange(SigninClient& client, const char* path, const ordered_j
 NetResult<json> read_json_reply(const HttpReply& reply) {
   if (reply.status == 401 || reply.status == 403) return NetError::Unauthorized;
   if (reply.status < 200 || reply.status > 299) return NetError::Failed;
-  if (!reply.body || !is_plain_json_text(*reply.body)) return NetError::Malformed;
+  if (!reply.body || has_bom_or_nul(*reply.body)) return NetError::Malformed;
   json value = json::parse(*reply.body, nullptr, /*allow_exceptions=*/false);
   if (value.is_discarded()) return NetError::Malformed;
   return value;

@@ -32,7 +32,14 @@ std::string session_url(std::string_view ticket, std::string_view next, std::str
 }
 
 std::string normalize_next(std::string_view address) {
-  std::string_view text = base::is_valid_utf8(address) ? base::trim_white_space(address) : address;
+  // The URL parser drops every tab, line feed and carriage return, so
+  // "/\t/host" would reach the browser as "//host": drop them first.
+  std::string cleaned;
+  cleaned.reserve(address.size());
+  for (char c : address) {
+    if (c != '\t' && c != '\n' && c != '\r') cleaned.push_back(c);
+  }
+  std::string_view text = base::is_valid_utf8(cleaned) ? base::trim_white_space(cleaned) : cleaned;
   if (size_t scheme_end = text.find("://"); scheme_end != std::string_view::npos) {
     text.remove_prefix(scheme_end + 3);
   }

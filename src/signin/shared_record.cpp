@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "signin/clock.h"
+#include "signin/strict_json.h"
 
 namespace signin {
 namespace {
@@ -183,6 +184,7 @@ class RecordReader : public nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 std::optional<SharedRecord> parse_shared_record(std::string_view text) {
+  if (has_bom_or_nul(text)) return std::nullopt;
   RecordReader reader;
   bool parsed = nlohmann::json::sax_parse(text.begin(), text.end(), &reader,
                                           nlohmann::json::input_format_t::json, /*strict=*/true);

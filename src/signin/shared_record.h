@@ -34,8 +34,9 @@ struct SharedRecord {
 // Reads a vault secret into a record: an object (members in any order, other
 // members skipped, "updated_at" optional) or an array of three or four
 // elements, surrounded by JSON white space only. Duplicate record keys,
-// wrong JSON types, out-of-range numbers, trailing text, or values that
-// break the record's rules give nullopt.
+// wrong JSON types, out-of-range numbers, trailing text (a NUL byte
+// included), a byte-order mark, or values that break the record's rules
+// give nullopt.
 std::optional<SharedRecord> parse_shared_record(std::string_view text);
 
 }  // namespace signin

@@ -14,11 +14,7 @@ SigninResult<bool> sign_out_everywhere(SharedStore& store) {
   if (!record.ok()) return SigninError::NoVault;
   const bool existed = record.value().has_value();
 
-  if (existed) {
-    lock->refresh();
-    logout_session(store.client, record.value()->refresh_token);
-  }
-  lock->refresh();
+  if (existed) logout_session(store.client, record.value()->refresh_token);
   if (!vault_delete(store.vault).ok()) return SigninError::NoVault;
 
   raise_signed_out_at(store.dir);

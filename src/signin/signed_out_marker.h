@@ -12,7 +12,9 @@ namespace signin {
 int64_t parse_signed_out_at(std::string_view text);
 
 // The value of "signed-out-at" in `dir`; 0 when the file is missing,
-// unreadable or does not hold a number. Takes no lock; never fails.
+// unreadable, not a regular file (a symlink, a FIFO, a device), longer than
+// 64 bytes or does not hold a number, and when `dir` fails check_private_dir.
+// Takes no lock, never blocks and never fails.
 int64_t read_signed_out_at(const std::string& dir);
 
 // Raises the marker of `dir` to max(now_ms, current + 1), the addition

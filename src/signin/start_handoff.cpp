@@ -27,13 +27,12 @@ namespace {
 HandoffResult failed(HandoffFailure failure) { return HandoffResult{{}, failure}; }
 
 // Steps under the held lock; the caller releases it.
-HandoffResult hand_off_locked(std::string_view start_address, SharedStore& store, DeviceLock& lock) {
+HandoffResult hand_off_locked(std::string_view start_address, SharedStore& store) {
   auto loaded = load_shared_record(store.vault);
   if (!loaded.ok()) return failed(HandoffFailure::NoVault);
   if (!loaded.value()) return failed(HandoffFailure::NoRecord);
   const SharedRecord& stored = *loaded.value();
 
-  lock.refresh();
   auto refreshed = refresh_session(store.client, stored.refresh_token);
   if (!refreshed.ok()) {
     if (refreshed.error() != NetError::Unauthorized) return failed(HandoffFailure::Offline);
@@ -43,10 +42,8 @@ HandoffResult hand_off_locked(std::string_view start_address, SharedStore& store
 
   auto rotated = SharedRecord::create(stored.user_id, refreshed.value().refresh_token);
   if (!rotated) return failed(HandoffFailure::NoVault);
-  lock.refresh();
   if (!vault_store(store.vault, rotated->to_json()).ok()) return failed(HandoffFailure::NoVault);
 
-  lock.refresh();
   auto ticket = mint_ticket(store.client, refreshed.value().token);
   if (!ticket.ok()) {
     if (ticket.error() != NetError::Unauthorized) return failed(HandoffFailure::Offline);
@@ -62,7 +59,7 @@ HandoffResult hand_off(std::string_view start_address, SharedStore& store) {
   LAST_SIGNED_OUT_AT.exchange(read_signed_out_at(store.dir));
   auto lock = acquire_device_lock(store.dir, store.lock_timeout);
   if (!lock.ok()) return failed(HandoffFailure::Busy);
-  HandoffResult result = hand_off_locked(start_address, store, lock.value());
+  HandoffResult result = hand_off_locked(start_address, store);
   lock->release();
   return result;
 }

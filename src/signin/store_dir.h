@@ -22,10 +22,17 @@ std::string signin_dir();
 // existing directory is fine. On failure returns the system's message.
 base::Result<void> create_store_dir(const std::string& dir);
 
-// Checks with lstat that `dir` is a real directory (not a symlink) owned by
-// this user, so that a store directory in a shared temporary folder cannot be
-// planted by someone else. Returns a message when it is not.
+// Checks that `dir` is this user's own: a real directory owned by this user,
+// or a symlink owned by this user to a real directory owned by this user
+// that nobody else may write (the 0700 that the lock sets reaches only the
+// target's mode, not the folder the link was found in). So a store directory
+// in a shared temporary folder cannot be planted by someone else. Returns why
+// it is not, naming `dir`.
 base::Result<void> check_owned_dir(const std::string& dir);
+
+// As check_owned_dir, and in any case writable by this user alone: the rule
+// for a reader that takes no lock and so never sets the mode itself.
+base::Result<void> check_private_dir(const std::string& dir);
 
 // `dir` joined with `name` by one "/".
 std::string join_path(std::string_view dir, std::string_view name);

@@ -16,13 +16,11 @@ bool is_blank(const std::string& text) {
 }
 
 // Under a held lock: turns the ticket into a client session and stores it.
-SigninResult<bool> adopt_ticket(SharedStore& store, DeviceLock& lock, const std::string& ticket) {
-  lock.refresh();
+SigninResult<bool> adopt_ticket(SharedStore& store, const std::string& ticket) {
   auto session = fetch_client_session(store.client, ticket);
   if (!session.ok()) return from_net_error(session.error());
   auto record = SharedRecord::create(session.value().user_id, session.value().refresh_token);
   if (!record) return SigninError::NoVault;
-  lock.refresh();
   if (!vault_store(store.vault, record->to_json()).ok()) return SigninError::NoVault;
   return true;
 }
@@ -38,12 +36,11 @@ SigninResult<bool> run_signin(Start start, std::string dir, const std::string& i
   auto lock = acquire_device_lock(store.dir, store.lock_timeout);
   if (!lock.ok()) return SigninError::Busy;
 
-  if (start == Start::FromTicket) return adopt_ticket(store, lock.value(), input);
+  if (start == Start::FromTicket) return adopt_ticket(store, input);
 
-  lock->refresh();
   auto ticket = mint_ticket(store.client, input);
   if (!ticket.ok()) return from_net_error(ticket.error());
-  return adopt_ticket(store, lock.value(), ticket.value());
+  return adopt_ticket(store, ticket.value());
 }
 
 void log_outcome(std::string_view worker, const SigninResult<bool>& result,

@@ -1,6 +1,5 @@
 // The page's five sign-in commands, called by the panel page in the real
 // shell's main window.
-#include <atomic>
 #include <filesystem>
 #include <thread>
 
@@ -110,24 +109,15 @@ TEST_F(SigninCommands, RefusedTicketLeavesTheVaultAlone) {
 }
 
 TEST_F(SigninCommands, BusyWhileAnotherProcessHoldsTheDeviceLock) {
+  // The held lock keeps its file fresh, so the shell never judges it abandoned.
   auto lock = signin::acquire_device_lock(signin::signin_dir(), std::chrono::seconds(1));
   ASSERT_TRUE(lock.ok()) << lock.error();
-  // Keep the lock fresh, so that the shell never judges it abandoned.
-  std::atomic<bool> holding{true};
-  std::thread keeper([&] {
-    while (holding) {
-      lock->refresh();
-      std::this_thread::sleep_for(500ms);
-    }
-  });
   serve_panel({{"b", plan({step("tovri_signin_share", json{{"ticket", kPageTicket}}),
                            step("tovri_signin_mint", json{{"access", kPageAccess}}),
                            step("tovri_signin_forget"),
                            step("tovri_signin_state")})}});
   start_shell({start_address("b")});
   auto report = wait_for_plan("b");
-  holding = false;
-  keeper.join();
   ASSERT_TRUE(report);
   EXPECT_EQ(outcomes(*report),
             (std::vector<std::string>{"error: busy", "error: busy", "error: busy",

@@ -2,9 +2,13 @@
 // Secret Service and a fake platform: every outcome with what it leaves in
 // the vault, the marker and the lock file, and its one log line.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "flows_fixture.h"
 #include "signin/clock.h"
@@ -322,6 +326,36 @@ TEST_F(Handoff, ABusyLockFallsBackAfterTheMarkerWasTaken) {
   EXPECT_EQ(LAST_SIGNED_OUT_AT.load(), 777);
   EXPECT_TRUE(platform.received().empty());
   EXPECT_TRUE(lock_file_exists());
+}
+
+// The hand-off runs on the GUI thread: a FIFO at the marker's path must not
+// hold it. A blocking read would wait for the writer that comes after 3 s.
+TEST_F(Handoff, AFifoAtTheMarkerDoesNotHoldIt) {
+  store_record("user-1", kOldRefresh);
+  platform.script("/api/auth/refresh", refresh_ok());
+  platform.script("/api/sso/ticket", ticket_ok());
+  std::filesystem::create_directories(dir);
+  const std::string fifo = dir + "/signed-out-at";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread late_writer([&] {
+    auto until = std::chrono::steady_clock::now() + 3s;
+    while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(10ms);
+    int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) close(fd);
+  });
+  LAST_SIGNED_OUT_AT.store(5);
+  SharedStore store = make_shared_store(dir, server.base_url());
+  HandoffResult result;
+  auto start = std::chrono::steady_clock::now();
+  (void)stderr_of([&] { result = start_handoff("https://web.tovri.ir/", store); });
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  done = true;
+  late_writer.join();
+  EXPECT_LT(elapsed, 2.0);
+  EXPECT_TRUE(result.ok());
+  EXPECT_EQ(LAST_SIGNED_OUT_AT.load(), 0);
+  EXPECT_FALSE(lock_file_exists());
 }
 
 TEST_F(Handoff, TheNextPathCannotNameAnotherHost) {

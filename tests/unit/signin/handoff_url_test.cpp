@@ -49,6 +49,13 @@ TEST(HandoffUrl, NormalizeNextStaysOnTheSameOrigin) {
       {"https://host/\\/\\evil/x", "/evil/x"},
       {"https://host\\evil/x", "/x"},
       {"/a\\b", "/a\\b"},
+      // Browsers drop tabs and line breaks, which would join the slashes.
+      {"https://h/\t/evil.example", "/evil.example"},
+      {"https://h/\n/evil.example", "/evil.example"},
+      {"https://h/\r/evil.example", "/evil.example"},
+      {"/\t\r\n/evil.example", "/evil.example"},
+      {"https:\t//h/x", "/x"},
+      {"/a\tb", "/ab"},
   };
   for (const Row& row : rows) EXPECT_EQ(normalize_next(row.in), row.out) << row.in;
 }

@@ -129,6 +129,11 @@ TEST(SharedRecord, ReadingRejectsEverythingElse) {
       {"trailing text", object("\"v\":1," + base) + "x"},
       {"two values", object("\"v\":1," + base) + " {}"},
       {"unterminated", "{\"v\":1," + base},
+      // The parser would skip a byte-order mark and stop at a NUL byte.
+      {"byte-order mark", "\xEF\xBB\xBF" + object("\"v\":1," + base)},
+      {"NUL and junk", object("\"v\":1," + base) + std::string("\0junk", 5)},
+      {"lone NUL", object("\"v\":1," + base) + std::string(1, '\0')},
+      {"NUL after space", object("\"v\":1," + base) + std::string(" \n\0", 3)},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(parse_shared_record(row.text), std::nullopt) << row.name << ": " << row.text;
