@@ -82,7 +82,8 @@ std::optional<Url> parse_url(std::string_view input, const Url* base = nullptr);
 // standard merely returns (for instance a scheme change between special and
 // non-special), the result is true and `url` is left as it was. Leading and
 // trailing spaces are kept (as the standard does when a URL is given);
-// tabs and newlines are removed.
+// tabs and newlines are removed. The states that need a base URL
+// (Relative, RelativeSlash, SpecialRelativeOrAuthority) fail at once.
 bool parse_url_with_override(std::string_view input, Url& url, UrlState state_override);
 
 }  // namespace base

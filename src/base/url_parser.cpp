@@ -857,6 +857,12 @@ std::optional<Url> parse_url(std::string_view input, const Url* base) {
 }
 
 bool parse_url_with_override(std::string_view input, Url& url, UrlState state_override) {
+  // NOTE: these states read the base URL, which an override never has; the
+  // standard's setters never start in them.
+  if (state_override == State::Relative || state_override == State::RelativeSlash ||
+      state_override == State::SpecialRelativeOrAuthority) {
+    return false;
+  }
   return run_basic_url_parser(decode_utf8(input), nullptr, url, state_override);
 }
 

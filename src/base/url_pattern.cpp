@@ -6,6 +6,7 @@
 
 namespace base {
 
+using url_pattern::CompiledProtocol;
 using url_pattern::Component;
 using url_pattern::kComponentFields;
 
@@ -85,7 +86,7 @@ Result<UrlPattern> UrlPattern::compile(const UrlPatternInit& init, UrlPatternOpt
 }
 
 Result<UrlPattern> UrlPattern::compile_init(const UrlPatternInit& init, UrlPatternOptions options,
-                                            const Component* protocol) {
+                                            const CompiledProtocol* protocol) {
   auto processed = url_pattern::process_init(init, url_pattern::InitType::Pattern);
   if (!processed.ok()) return err(processed.error());
   if (processed->protocol != init.protocol) protocol = nullptr;
@@ -94,7 +95,7 @@ Result<UrlPattern> UrlPattern::compile_init(const UrlPatternInit& init, UrlPatte
 
 // https://urlpattern.spec.whatwg.org/#url-pattern-create, from step 5 on.
 Result<UrlPattern> UrlPattern::compile_processed(UrlPatternInit init, UrlPatternOptions options,
-                                                 const Component* protocol) {
+                                                 const CompiledProtocol* protocol) {
   for (auto field : kComponentFields) {
     if (!(init.*field)) init.*field = "*";
   }
@@ -102,9 +103,10 @@ Result<UrlPattern> UrlPattern::compile_processed(UrlPatternInit init, UrlPattern
   if (url_pattern::special_scheme_default_port(*init.protocol) == *init.port) init.port = "";
 
   auto impl = std::make_shared<Impl>();
+  bool special_scheme = protocol && protocol->matches_special_scheme;
   for (size_t i = 0; i < kComponentFields.size(); ++i) {
     if (i == kProtocol && protocol) {
-      impl->components.push_back(*protocol);
+      impl->components.push_back(protocol->component);
       continue;
     }
     const std::string& input = *(init.*kComponentFields[i]);
@@ -112,7 +114,7 @@ Result<UrlPattern> UrlPattern::compile_processed(UrlPatternInit init, UrlPattern
     url_pattern::EncodingCallback encode;
     if (i == kHostname) pattern_options = url_pattern::hostname_options();
     if (i == kPathname) {
-      if (url_pattern::protocol_matches_special_scheme(impl->components[kProtocol])) {
+      if (special_scheme) {
         pattern_options = url_pattern::pathname_options();
         encode = url_pattern::canonicalize_pathname;
       } else {
@@ -125,6 +127,7 @@ Result<UrlPattern> UrlPattern::compile_processed(UrlPatternInit init, UrlPattern
       pattern_options.ignore_case = url_pattern::IgnoreCase::Yes;
     auto component = Component::compile(input, encode, pattern_options);
     if (!component.ok()) return err(component.error());
+    if (i == kProtocol) special_scheme = url_pattern::protocol_matches_special_scheme(*component);
     impl->components.push_back(std::move(component.value()));
   }
   return UrlPattern(std::move(impl));

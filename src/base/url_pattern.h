@@ -21,7 +21,7 @@
 namespace base {
 
 namespace url_pattern {
-class Component;
+struct CompiledProtocol;
 }
 
 struct UrlPatternOptions {
@@ -93,9 +93,9 @@ class UrlPattern {
   // compiled from init.protocol, or null; it is taken over instead of being
   // compiled again when processing leaves the protocol text as it was.
   static Result<UrlPattern> compile_init(const UrlPatternInit& init, UrlPatternOptions options,
-                                         const url_pattern::Component* protocol);
+                                         const url_pattern::CompiledProtocol* protocol);
   static Result<UrlPattern> compile_processed(UrlPatternInit init, UrlPatternOptions options,
-                                              const url_pattern::Component* protocol);
+                                              const url_pattern::CompiledProtocol* protocol);
   friend Result<UrlPattern> compile_remote_pattern(std::string_view source);
   std::optional<UrlPatternResult> exec_values(const ComponentValues& values) const;
 

@@ -1,5 +1,6 @@
 #include "base/url_pattern_canonicalize.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -123,7 +124,9 @@ Result<std::string> canonicalize_pathname(std::string_view value) {
     return err("invalid pathname \"" + std::string(value) + "\"");
   }
   std::string result = url.pathname();
-  if (!leading_slash) result = result.substr(2);
+  // Dot segments can remove the throw-away segment itself ("x/.." leaves
+  // "/"); what follows it is then empty.
+  if (!leading_slash) result.erase(0, std::min<size_t>(2, result.size()));
   return result;
 }
 

@@ -8,6 +8,18 @@
 namespace base::url_pattern {
 namespace {
 
+// Bounds on what one component may cost. Nested and adjacent wildcards make
+// a backtracking match take time polynomial or exponential in the input, so
+// every match has a budget of ICU match-engine steps (ICU counts in units of
+// about 10,000 steps) and of backtracking memory; a match that runs out is no
+// match. A step costs more the more groups an expression saves, so the
+// number of groups is bounded too, and the pattern's length, so that parsing
+// and compiling stay cheap; both far above any pattern of this program.
+constexpr int32_t kMatchTimeLimit = 1;
+constexpr int32_t kMatchStackLimitBytes = 1 << 20;
+constexpr size_t kMaxPatternLength = 1024;
+constexpr size_t kMaxVariableParts = 8;
+
 icu::UnicodeString to_unicode(std::string_view utf8) {
   return icu::UnicodeString::fromUTF8(
       icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
@@ -21,6 +33,19 @@ bool is_ascii(std::string_view text) {
 // The code units that ICU's "." does not match without UREGEX_DOTALL.
 bool is_line_terminator(char16_t unit) {
   return (unit >= 0x0A && unit <= 0x0D) || unit == 0x85 || unit == 0x2028 || unit == 0x2029;
+}
+
+// A matcher for `text` that gives up at the bounds above; null when ICU
+// cannot make one.
+std::unique_ptr<icu::RegexMatcher> bounded_matcher(const icu::RegexPattern& regexp,
+                                                   const icu::UnicodeString& text,
+                                                   UErrorCode& status) {
+  std::unique_ptr<icu::RegexMatcher> matcher(regexp.matcher(text, status));
+  if (U_FAILURE(status) || !matcher) return nullptr;
+  matcher->setTimeLimit(kMatchTimeLimit, status);
+  matcher->setStackLimit(kMatchStackLimitBytes, status);
+  if (U_FAILURE(status)) return nullptr;
+  return matcher;
 }
 
 // What "head(.*)tail" gives for `input`: whether it matches, and its
@@ -90,12 +115,21 @@ const Part* lone_full_wildcard(const std::vector<Part>& parts) {
 
 Result<Component> Component::compile(std::string_view input, const EncodingCallback& encode,
                                      const PatternOptions& options) {
+  if (input.size() > kMaxPatternLength) {
+    return err("pattern is longer than " + std::to_string(kMaxPatternLength) + " bytes");
+  }
   auto parts = parse_pattern_string(input, options, encode);
   if (!parts.ok()) return err(parts.error());
   for (const Part& part : parts.value()) {
     if (part.type == PartType::Regexp) {
       return err("regular-expression groups are not supported: \"(" + part.value + ")\"");
     }
+  }
+  const auto variable_parts = std::count_if(parts->begin(), parts->end(),
+                                            [](const Part& part) { return !is_plain_text(part); });
+  if (static_cast<size_t>(variable_parts) > kMaxVariableParts) {
+    return err("pattern \"" + std::string(input) + "\" has more than " +
+               std::to_string(kMaxVariableParts) + " wildcards and groups");
   }
   Component component;
   component.m_pattern_string = generate_pattern_string(parts.value(), options);
@@ -155,8 +189,8 @@ bool Component::test(std::string_view input) const {
   }
   UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString text = to_unicode(input);
-  std::unique_ptr<icu::RegexMatcher> matcher(m_regexp->matcher(text, status));
-  if (U_FAILURE(status)) return false;
+  const auto matcher = bounded_matcher(*m_regexp, text, status);
+  if (!matcher) return false;
   const bool matched = matcher->matches(status);
   return U_SUCCESS(status) && matched;
 }
@@ -183,8 +217,8 @@ std::optional<ComponentMatch> Component::exec(std::string_view input) const {
 std::optional<ComponentMatch> Component::exec_regexp(std::string_view input) const {
   UErrorCode status = U_ZERO_ERROR;
   const icu::UnicodeString text = to_unicode(input);
-  std::unique_ptr<icu::RegexMatcher> matcher(m_regexp->matcher(text, status));
-  if (U_FAILURE(status)) return std::nullopt;
+  const auto matcher = bounded_matcher(*m_regexp, text, status);
+  if (!matcher) return std::nullopt;
   if (!matcher->matches(status) || U_FAILURE(status)) return std::nullopt;
   ComponentMatch match;
   match.input = std::string(input);

@@ -34,13 +34,17 @@ class Component {
   // expression has it compiled here, never while matching. Refuses
   // regular-expression groups: the pattern syntax takes them in
   // JavaScript's dialect, which ICU does not share, and no pattern of this
-  // program needs one.
+  // program needs one. Also refuses a pattern longer than 1,024 bytes or
+  // with more than 8 wildcards and groups.
   static Result<Component> compile(std::string_view input, const EncodingCallback& encode,
                                    const PatternOptions& options);
 
   const std::string& pattern_string() const { return m_pattern_string; }
 
-  // Matches the whole of `input` (UTF-8). Thread-safe.
+  // Matches the whole of `input` (UTF-8). Thread-safe. A regular expression
+  // that needs more than a fixed budget of steps or backtracking memory for
+  // `input` gives no match, so that no input takes more than about a
+  // millisecond.
   bool test(std::string_view input) const;
   std::optional<ComponentMatch> exec(std::string_view input) const;
 

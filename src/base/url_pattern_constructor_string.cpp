@@ -270,15 +270,16 @@ class ConstructorStringParser {
       m_error = protocol.error();
       return false;
     }
-    if (protocol_matches_special_scheme(protocol.value())) m_protocol_matches_special_scheme = true;
-    m_protocol = std::move(protocol.value());
+    const bool special = protocol_matches_special_scheme(protocol.value());
+    if (special) m_protocol_matches_special_scheme = true;
+    m_protocol = CompiledProtocol{std::move(protocol.value()), special};
     return true;
   }
 
   std::u32string m_input;
   std::vector<Token> m_tokens;
   UrlPatternInit m_result;
-  std::optional<Component> m_protocol;
+  std::optional<CompiledProtocol> m_protocol;
   size_t m_component_start = 0;
   size_t m_token_index = 0;
   size_t m_token_increment = 1;

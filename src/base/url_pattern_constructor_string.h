@@ -12,11 +12,18 @@
 
 namespace base::url_pattern {
 
+// A protocol component and whether it matches a special scheme, which
+// takes up to six bounded matches to learn.
+struct CompiledProtocol {
+  Component component;
+  bool matches_special_scheme = false;
+};
+
 struct ConstructorString {
   UrlPatternInit init;
   // Compiled from init.protocol on the way, when the string has a protocol:
   // the parser needs it to know whether the scheme is special.
-  std::optional<Component> protocol;
+  std::optional<CompiledProtocol> protocol;
 };
 
 // The components and the compiled protocol; fails as parse_constructor_string.

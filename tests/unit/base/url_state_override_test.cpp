@@ -132,4 +132,33 @@ TEST(UrlStateOverride, OnAnEmptyRecord) {
   EXPECT_EQ(scheme.protocol(), "foo:");
 }
 
+// Relative, RelativeSlash and SpecialRelativeOrAuthority read the base URL,
+// which an override never has: they fail and leave the record alone. Every
+// other state takes any input without one.
+TEST(UrlStateOverride, StatesThatNeedABaseFail) {
+  const std::vector<UrlState> need_base = {UrlState::Relative, UrlState::RelativeSlash,
+                                           UrlState::SpecialRelativeOrAuthority};
+  const char* urls[] = {"https://a.com/x?q#f", "sc://a.com/x", "file:///x", "sc:opaque"};
+  const char* values[] = {"C", "", "/", "//h/p", "\\h", "?q", "#f", "x/y", "..", "C:"};
+  for (const char* source : urls) {
+    for (const char* value : values) {
+      for (UrlState state : need_base) {
+        SCOPED_TRACE(std::string(source) + " <- \"" + value + "\" in state " +
+                     std::to_string(static_cast<int>(state)));
+        std::optional<base::Url> url = base::parse_url(source);
+        ASSERT_TRUE(url);
+        EXPECT_FALSE(base::parse_url_with_override(value, *url, state));
+        EXPECT_EQ(url->href(), source);
+      }
+      for (int state = 0; state <= static_cast<int>(UrlState::Fragment); ++state) {
+        std::optional<base::Url> url = base::parse_url(source);
+        (void)base::parse_url_with_override(value, *url, static_cast<UrlState>(state));
+      }
+    }
+  }
+  base::Url empty;
+  EXPECT_FALSE(base::parse_url_with_override("C", empty, UrlState::RelativeSlash));
+  EXPECT_EQ(empty.href(), base::Url{}.href());
+}
+
 }  // namespace
