@@ -2,7 +2,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bootstrap configure build
+.PHONY: run test bootstrap configure build fuzz
 
 bootstrap:
 	bash tools/bootstrap
@@ -22,3 +22,15 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$$(nproc)
+	$(MAKE) fuzz
+
+# The fuzz targets, built with clang and sanitizers in their own folder and
+# run over their seeds; FUZZ_SECONDS=N fuzzes each for N seconds instead.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_RUNS ?= 5000
+FUZZ_SECONDS ?= 0
+fuzz: bootstrap
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVRI_FUZZ=ON \
+	  -DBUILD_TESTING=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) --target fuzz_targets -j$$(nproc)
+	FUZZ_RUNS=$(FUZZ_RUNS) FUZZ_SECONDS=$(FUZZ_SECONDS) bash tests/fuzz/run $(FUZZ_BUILD)
