@@ -61,7 +61,9 @@ class UrlPattern {
   // unless a base URL in the init fills them in.
   static Result<UrlPattern> compile(const UrlPatternInit& init, UrlPatternOptions options = {});
 
-  // True when every component of `url` matches.
+  // True when every component of `url` matches. A component whose regular
+  // expression runs out of its budget of steps on `url` does not match, so
+  // a pattern that backtracks without end refuses instead of hanging.
   bool matches(const Url& url) const;
 
   // The standard's exec: the components and their groups, or nullopt when

@@ -124,8 +124,8 @@ Result<std::string> canonicalize_pathname(std::string_view value) {
     return err("invalid pathname \"" + std::string(value) + "\"");
   }
   std::string result = url.pathname();
-  // Dot segments can remove the throw-away segment itself ("x/.." leaves
-  // "/"); what follows it is then empty.
+  // Dot segments can remove the throw-away segment itself ("/-x/.." leaves
+  // "/"); nothing of the value is left then.
   if (!leading_slash) result.erase(0, std::min<size_t>(2, result.size()));
   return result;
 }

@@ -17,7 +17,6 @@ namespace {
 // and compiling stay cheap; both far above any pattern of this program.
 constexpr int32_t kMatchTimeLimit = 1;
 constexpr int32_t kMatchStackLimitBytes = 1 << 20;
-constexpr size_t kMaxPatternLength = 1024;
 constexpr size_t kMaxVariableParts = 8;
 
 icu::UnicodeString to_unicode(std::string_view utf8) {
@@ -115,8 +114,8 @@ const Part* lone_full_wildcard(const std::vector<Part>& parts) {
 
 Result<Component> Component::compile(std::string_view input, const EncodingCallback& encode,
                                      const PatternOptions& options) {
-  if (input.size() > kMaxPatternLength) {
-    return err("pattern is longer than " + std::to_string(kMaxPatternLength) + " bytes");
+  if (input.size() > kMaxComponentPatternLength) {
+    return err("pattern is longer than " + std::to_string(kMaxComponentPatternLength) + " bytes");
   }
   auto parts = parse_pattern_string(input, options, encode);
   if (!parts.ok()) return err(parts.error());

@@ -9,6 +9,7 @@
 
 #include <unicode/regex.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,9 @@ class Component {
   std::shared_ptr<const icu::RegexPattern> m_regexp;  // Matcher::Regexp
   std::vector<std::string> m_group_names;
 };
+
+// The longest pattern text of one component, in bytes.
+inline constexpr size_t kMaxComponentPatternLength = 1024;
 
 // True when a protocol component matches any of the special schemes; such
 // patterns take their path apart at "/".

@@ -293,6 +293,11 @@ class ConstructorStringParser {
 }  // namespace
 
 Result<ConstructorString> split_constructor_string(std::string_view input) {
+  // Room for every component at its longest, and no more to tokenise.
+  constexpr size_t kMaxLength = 8 * kMaxComponentPatternLength;
+  if (input.size() > kMaxLength) {
+    return err("pattern is longer than " + std::to_string(kMaxLength) + " bytes");
+  }
   return ConstructorStringParser(input).run();
 }
 

@@ -26,7 +26,8 @@ struct ConstructorString {
   std::optional<CompiledProtocol> protocol;
 };
 
-// The components and the compiled protocol; fails as parse_constructor_string.
+// The components and the compiled protocol; fails as parse_constructor_string,
+// and for a string longer than 8,192 bytes.
 Result<ConstructorString> split_constructor_string(std::string_view input);
 
 // Components that the string does not reach stay absent; the caller decides

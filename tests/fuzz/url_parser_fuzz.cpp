@@ -1,9 +1,12 @@
 // The URL parser on any input, alone and against a few bases: whatever
 // parses serialises to text that parses again to the same URL. Every state
-// override takes the input without harm.
+// override takes the input without harm, on a base the input picks.
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/url.h"
 #include "fuzz_input.h"
@@ -33,15 +36,19 @@ void check_round_trip(const base::Url& url) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input = fuzz::as_text(data, size);
   if (auto url = base::parse_url(input)) check_round_trip(*url);
+  std::vector<base::Url> bases;
   for (const char* base_text : kBases) {
-    const auto base = base::parse_url(base_text);
+    auto base = base::parse_url(base_text);
     fuzz::check(base.has_value(), "a fixed base does not parse", base_text);
     if (auto url = base::parse_url(input, &*base)) check_round_trip(*url);
-    for (int state = 0; state <= static_cast<int>(base::UrlState::Fragment); ++state) {
-      base::Url target = *base;
-      (void)base::parse_url_with_override(input, target, static_cast<base::UrlState>(state));
-      (void)target.href();
-    }
+    bases.push_back(std::move(*base));
+  }
+  // Every state on one base, which the input picks, keeps each run short.
+  const base::Url& base = bases[std::hash<std::string_view>()(input) % bases.size()];
+  for (int state = 0; state <= static_cast<int>(base::UrlState::Fragment); ++state) {
+    base::Url target = base;
+    (void)base::parse_url_with_override(input, target, static_cast<base::UrlState>(state));
+    (void)target.href();
   }
   return 0;
 }

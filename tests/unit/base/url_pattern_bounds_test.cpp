@@ -96,6 +96,8 @@ TEST(UrlPatternBounds, OversizedComponentsAreRefused) {
       {"https://h/" + repeat("{a}?", 9), "more than 8 wildcards and groups"},
       {repeat("*", 30) + "://h/", "more than 8 wildcards and groups"},
       {repeat("*", 16) + "://h/", nullptr},
+      {"https://h/" + std::string(8182, 'a'), "longer than 1024 bytes"},
+      {"https://h/" + std::string(8183, '/'), "longer than 8192 bytes"},
   };
   for (const Row& row : rows) {
     auto pattern = UrlPattern::compile(row.pattern);
