@@ -132,6 +132,12 @@ Result<Component> Component::compile(std::string_view input, const EncodingCallb
   }
   Component component;
   component.m_pattern_string = generate_pattern_string(parts.value(), options);
+  // Percent-encoding can make the canonical text up to nine times longer;
+  // bounding it too keeps every pattern string compilable again.
+  if (component.m_pattern_string.size() > kMaxComponentPatternLength) {
+    return err("pattern is longer than " + std::to_string(kMaxComponentPatternLength) +
+               " bytes once canonicalised");
+  }
   // These shapes give expressions that always compile, so deciding them
   // directly changes no error either.
   const bool all_plain_text = std::all_of(parts->begin(), parts->end(), is_plain_text);

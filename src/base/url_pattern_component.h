@@ -35,8 +35,8 @@ class Component {
   // expression has it compiled here, never while matching. Refuses
   // regular-expression groups: the pattern syntax takes them in
   // JavaScript's dialect, which ICU does not share, and no pattern of this
-  // program needs one. Also refuses a pattern longer than 1,024 bytes or
-  // with more than 8 wildcards and groups.
+  // program needs one. Also refuses a pattern longer than 1,024 bytes, as
+  // given or once canonicalised, or with more than 8 wildcards and groups.
   static Result<Component> compile(std::string_view input, const EncodingCallback& encode,
                                    const PatternOptions& options);
 

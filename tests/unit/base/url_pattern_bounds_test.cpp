@@ -91,6 +91,9 @@ TEST(UrlPatternBounds, OversizedComponentsAreRefused) {
   const Row rows[] = {
       {"https://h/" + std::string(1023, 'a'), nullptr},
       {"https://h/" + std::string(1024, 'a'), "longer than 1024 bytes"},
+      // Each byte that is no UTF-8 becomes "%EF%BF%BD".
+      {"https://h/" + std::string(113, '\x91'), nullptr},
+      {"https://h/" + std::string(114, '\x91'), "longer than 1024 bytes once canonicalised"},
       {"https://h/" + repeat("*a", 8), nullptr},
       {"https://h/" + repeat("*a", 9), "more than 8 wildcards and groups"},
       {"https://h/" + repeat("{a}?", 9), "more than 8 wildcards and groups"},
