@@ -14,12 +14,25 @@ fail() {
 status=$?
 [ "$status" -eq 5 ] || fail "status 5 came back as $status"
 
-# Another user is told why and skipped, not failed.
+# Another user is told why and skipped, not failed. The checkout may lie in
+# a folder that user cannot enter (a home of mode 0700), so the user runs a
+# copy of the runner from a folder of its own.
 if [ "$(id -u)" -eq 0 ]; then
-  message="$(setpriv --reuid=65534 --regid=65534 --clear-groups "$runner" -- /bin/false 2>&1)"
-  status=$?
-  [ "$status" -eq 77 ] || fail "a non-root run exited $status, not 77"
-  case "$message" in *"need root"*) ;; *) fail "a non-root run said: $message" ;; esac
+  as_other_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  copy_dir="$(mktemp -d "${TMPDIR:-/tmp}/tovri-runner-test.XXXXXX")"
+  trap 'rm -rf "$copy_dir"' EXIT
+  chmod 0755 "$copy_dir"
+  cp "$runner" "$copy_dir/run-e2e"
+  chmod 0755 "$copy_dir/run-e2e"
+  if (cd / && "${as_other_user[@]}" test -r "$copy_dir/run-e2e" -a -x "$copy_dir/run-e2e"); then
+    message="$(cd / && "${as_other_user[@]}" "$copy_dir/run-e2e" -- /bin/false 2>&1)"
+    status=$?
+    [ "$status" -eq 77 ] || fail "a non-root run exited $status, not 77"
+    case "$message" in *"need root"*) ;; *) fail "a non-root run said: $message" ;; esac
+  else
+    echo "not checked: a non-root run (user 65534 cannot reach $copy_dir)" >&2
+  fi
+  rm -rf "$copy_dir"
 fi
 
 # The world goes away with the run: the temp folder, the bind mounts, and
