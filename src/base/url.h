@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace base {
 
 // The basic URL parser's states, named as the standard names them. Callers
@@ -75,6 +77,12 @@ std::optional<uint16_t> default_port(std::string_view scheme);
 // Returns nullopt on failure; validation errors are not reported. Ill-formed
 // UTF-8 is read as U+FFFD, as a browser reads a lone surrogate.
 std::optional<Url> parse_url(std::string_view input, const Url* base = nullptr);
+
+// The same, telling why a parse fails: the error is the standard's name of
+// the validation error that made it fail ("host-missing", "port-invalid",
+// "missing-scheme-non-relative-URL", ...; "IPv4-invalid" and "IPv6-invalid"
+// stand for the address parsers' several names). It never quotes the input.
+Result<Url> parse_url_or_error(std::string_view input, const Url* base = nullptr);
 
 // The basic URL parser with a state override, run on an existing record as the
 // URL class's setters and the URL Pattern standard's canonicalisers do.

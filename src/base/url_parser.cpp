@@ -94,9 +94,16 @@ std::string& opaque_path_text(Url& url) {
 }
 
 // Runs the state machine on `input`, which the caller has already trimmed
-// when no URL was given. Returns false on failure.
+// when no URL was given. Returns false on failure, with `failure` naming the
+// validation error that caused it.
 bool run_basic_url_parser(std::u32string_view raw_input, const Url* base, Url& url,
-                          std::optional<State> state_override) {
+                          std::optional<State> state_override, std::string& failure) {
+  auto fail = [&failure](std::string why) {
+    failure = std::move(why);
+    return false;
+  };
+  // Failures that only a state override reaches: the setters ignore them.
+  auto refuse_override = [&fail] { return fail("state-override-refused"); };
   // 2. If input contains any ASCII tab or newline, invalid-URL-unit
   //    validation error.
   // 3. Remove all ASCII tab or newline from input.
@@ -145,7 +152,7 @@ bool run_basic_url_parser(std::u32string_view raw_input, const Url* base, Url& u
           --pointer;
         // 3. Otherwise, return failure.
         } else {
-          return false;
+          return refuse_override();
         }
         break;
 
@@ -218,7 +225,7 @@ bool run_basic_url_parser(std::u32string_view raw_input, const Url* base, Url& u
           pointer = -1;
         // 4. Otherwise, return failure.
         } else {
-          return false;
+          return refuse_override();
         }
         break;
 
@@ -227,7 +234,7 @@ bool run_basic_url_parser(std::u32string_view raw_input, const Url* base, Url& u
         // 1. If base is null, or base has an opaque path and c is not U+0023
         //    (#), missing-scheme-non-relative-URL validation error, return
         //    failure.
-        if (!base || (base->opaque_path && c != U'#')) return false;
+        if (!base || (base->opaque_path && c != U'#')) return fail("missing-scheme-non-relative-URL");
         // 2. Otherwise, if base has an opaque path and c is U+0023 (#), set
         //    url's scheme to base's scheme, url's path to base's path, url's
         //    query to base's query, url's fragment to the empty string, and
@@ -409,7 +416,7 @@ bool run_basic_url_parser(std::u32string_view raw_input, const Url* base, Url& u
                    (url.is_special() && c == U'\\')) {
           // 2.1. If atSignSeen is true and buffer is the empty string,
           //      host-missing validation error, return failure.
-          if (at_sign_seen && buffer.empty()) return false;
+          if (at_sign_seen && buffer.empty()) return fail("host-missing");
           // 2.2. Decrease pointer by buffer's code point length + 1, set
           //      buffer to the empty string, and set state to host state.
           pointer -= static_cast<std::ptrdiff_t>(buffer.size()) + 1;
@@ -433,19 +440,19 @@ bool run_basic_url_parser(std::u32string_view raw_input, const Url* base, Url& u
         } else if (c == U':' && !inside_brackets) {
           // 2.1. If buffer is the empty string, host-missing validation
           //      error, return failure.
-          if (buffer.empty()) return false;
+          if (buffer.empty()) return fail("host-missing");
           // 2.2. If state override is given and state override is hostname
           //      state, then return failure.
-          if (state_override == State::Hostname) return false;
+          if (state_override == State::Hostname) return refuse_override();
           // 2.3. Let host be the result of host parsing buffer with url is
           //      not special.
           // 2.4. If host is failure, then return failure.
-          std::optional<std::string> host =
+          Result<std::string> host =
               parse_host(buffer, url.is_special() ? HostKind::Special : HostKind::Opaque);
-          if (!host) return false;
+          if (!host) return fail(host.error());
           // 2.5. Set url's host to host, buffer to the empty string, and
           //      state to port state.
-          url.host = std::move(host);
+          url.host = std::move(host).value();
           buffer.clear();
           state = State::Port;
         // 3. Otherwise, if one of the following is true: c is the EOF code
@@ -456,22 +463,22 @@ bool run_basic_url_parser(std::u32string_view raw_input, const Url* base, Url& u
           --pointer;
           // 3.1. If url is special and buffer is the empty string,
           //      host-missing validation error, return failure.
-          if (url.is_special() && buffer.empty()) return false;
+          if (url.is_special() && buffer.empty()) return fail("host-missing");
           // 3.2. Otherwise, if state override is given, buffer is the empty
           //      string, and either url includes credentials or url's port is
           //      non-null, return failure.
           if (state_override && buffer.empty() && (url.includes_credentials() || url.port)) {
-            return false;
+            return refuse_override();
           }
           // 3.3. Let host be the result of host parsing buffer with url is
           //      not special.
           // 3.4. If host is failure, then return failure.
-          std::optional<std::string> host =
+          Result<std::string> host =
               parse_host(buffer, url.is_special() ? HostKind::Special : HostKind::Opaque);
-          if (!host) return false;
+          if (!host) return fail(host.error());
           // 3.5. Set url's host to host, buffer to the empty string, and
           //      state to path start state.
-          url.host = std::move(host);
+          url.host = std::move(host).value();
           buffer.clear();
           state = State::PathStart;
           // 3.6. If state override is given, then return.
@@ -506,7 +513,7 @@ bool run_basic_url_parser(std::u32string_view raw_input, const Url* base, Url& u
             uint32_t port = 0;
             for (char32_t digit : buffer) {
               port = port * 10 + (digit - U'0');
-              if (port > 0xFFFF) return false;
+              if (port > 0xFFFF) return fail("port-out-of-range");
             }
             // 2.1.3. Set url's port to null, if port is url's scheme's
             //        default port; otherwise to port.
@@ -518,13 +525,13 @@ bool run_basic_url_parser(std::u32string_view raw_input, const Url* base, Url& u
             if (state_override) return true;
           }
           // 2.2. If state override is given, then return failure.
-          if (state_override) return false;
+          if (state_override) return refuse_override();
           // 2.3. Set state to path start state and decrease pointer by 1.
           state = State::PathStart;
           --pointer;
         // 3. Otherwise, port-invalid validation error, return failure.
         } else {
-          return false;
+          return fail("port-invalid");
         }
         break;
 
@@ -635,14 +642,14 @@ bool run_basic_url_parser(std::u32string_view raw_input, const Url* base, Url& u
             // 1.3.1. Let host be the result of host parsing buffer with url
             //        is not special.
             // 1.3.2. If host is failure, then return failure.
-            std::optional<std::string> host =
+            Result<std::string> host =
                 parse_host(buffer, url.is_special() ? HostKind::Special : HostKind::Opaque);
-            if (!host) return false;
+            if (!host) return fail(host.error());
             // 1.3.3. If host is "localhost", then set host to the empty
             //        string.
-            if (*host == "localhost") host = "";
+            if (*host == "localhost") host->clear();
             // 1.3.4. Set url's host to host.
-            url.host = std::move(host);
+            url.host = std::move(host).value();
             // 1.3.5. If state override is given, then return.
             if (state_override) return true;
             // 1.3.6. Set buffer to the empty string and state to path start
@@ -842,7 +849,7 @@ std::u32string_view trim_c0_control_or_space(std::u32string_view input) {
 }  // namespace
 
 // https://url.spec.whatwg.org/#api-url-parser
-std::optional<Url> parse_url(std::string_view input, const Url* base) {
+Result<Url> parse_url_or_error(std::string_view input, const Url* base) {
   // The basic URL parser, without a URL:
   // 1.1. Set url to a new URL.
   Url url;
@@ -850,10 +857,18 @@ std::optional<Url> parse_url(std::string_view input, const Url* base) {
   //      invalid-URL-unit validation error.
   // 1.3. Remove any leading and trailing C0 control or space from input.
   const std::u32string code_points = decode_utf8(input);
-  if (!run_basic_url_parser(trim_c0_control_or_space(code_points), base, url, std::nullopt)) {
-    return std::nullopt;
+  std::string failure;
+  if (!run_basic_url_parser(trim_c0_control_or_space(code_points), base, url, std::nullopt,
+                            failure)) {
+    return err(std::move(failure));
   }
   return url;
+}
+
+std::optional<Url> parse_url(std::string_view input, const Url* base) {
+  Result<Url> url = parse_url_or_error(input, base);
+  if (!url) return std::nullopt;
+  return std::move(url).value();
 }
 
 bool parse_url_with_override(std::string_view input, Url& url, UrlState state_override) {
@@ -863,7 +878,8 @@ bool parse_url_with_override(std::string_view input, Url& url, UrlState state_ov
       state_override == State::SpecialRelativeOrAuthority) {
     return false;
   }
-  return run_basic_url_parser(decode_utf8(input), nullptr, url, state_override);
+  std::string failure;
+  return run_basic_url_parser(decode_utf8(input), nullptr, url, state_override, failure);
 }
 
 }  // namespace base

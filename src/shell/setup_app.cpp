@@ -36,8 +36,12 @@ framework::PageAddress page_address_for(std::string_view address) {
   // start-up rule accepts an address with the scheme in capitals or with
   // leading blanks, and such an address must still open as itself.
   if (opens_as_external_address(address)) return framework::ExternalUrl{std::string(address)};
-  if (address.starts_with("http") && !base::parse_url(address))
-    base::fatal("invalid start address: " + std::string(address) + " does not parse");
+  // Only the parser's error is written: the address may be the hand-off
+  // address, which carries a ticket.
+  if (address.starts_with("http")) {
+    if (base::Result<base::Url> url = base::parse_url_or_error(address); !url)
+      base::fatal("invalid start address: " + url.error());
+  }
   return framework::LocalPage{"index.html"};
 }
 

@@ -42,8 +42,8 @@ std::string first_address(std::string_view start_address);
 // What the main window opens for `address`: the address itself when it
 // parses with the scheme "http" or "https", else the local page "index.html".
 // An address whose text begins with "http" and does not parse at all is a
-// broken start-up invariant: "invalid start address" goes to standard error and the process
-// aborts.
+// broken start-up invariant: "invalid start address: " and the parser's error
+// (never the address) go to standard error and the process aborts.
 framework::PageAddress page_address_for(std::string_view address);
 
 // The main window: label "main", `address`, `title`, 1280 x 800 opening

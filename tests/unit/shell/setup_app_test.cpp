@@ -46,9 +46,27 @@ TEST(PageAddressFor, OpensHttpAddressesByTheirParsedScheme) {
   }
 }
 
-TEST(PageAddressForDeathTest, AnHttpTextThatDoesNotParseAborts) {
-  EXPECT_DEATH((void)page_address_for("https://"), "invalid start address");
-  EXPECT_DEATH((void)page_address_for("http://[::1"), "invalid start address");
+// The abort names the parser's error and nothing of the address: were it the
+// hand-off address, it would carry a ticket.
+TEST(PageAddressForDeathTest, AnHttpTextThatDoesNotParseAbortsWithTheParsersError) {
+  const struct {
+    const char* address;
+    const char* error;
+  } rows[] = {
+      {"https://", "host-missing"},
+      {"https://user@/?ticket=t-secret", "host-missing"},
+      {"http://[::1", "IPv6-unclosed"},
+      {"https://web.tovri.ir:99999/handoff?ticket=t-secret", "port-out-of-range"},
+      {"https://web.tovri.ir:8x/", "port-invalid"},
+      {"https://a<b/", "domain-invalid-code-point"},
+      {"https://1.2.3.256/", "IPv4-invalid"},
+      {"httpticket", "missing-scheme-non-relative-URL"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.address);
+    EXPECT_DEATH((void)page_address_for(row.address),
+                 std::string("^invalid start address: ") + row.error + "\n$");
+  }
 }
 
 TEST(MainWindowOptions, OpensMaximizedMainWithItsOneScript) {
