@@ -15,7 +15,6 @@ namespace shell {
 
 void desktop_start(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
-  apply_display_workarounds();
   // start_address is shared read-only by everything until the process ends,
   // so it is never released.
   const std::string& start = *new std::string(start_address(args));

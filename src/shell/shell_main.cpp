@@ -6,6 +6,7 @@
 
 #include "shell/cli_modes.h"
 #include "shell/desktop_module.h"
+#include "shell/display_workarounds.h"
 
 namespace shell {
 
@@ -16,6 +17,8 @@ void shell_main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     if (std::optional<CliMode> mode = find_cli_mode(args)) std::exit(run_cli_mode(*mode));
   }
+  // Before the module is loaded: WebKit starts a thread as it loads.
+  apply_display_workarounds();
   run_desktop_module(argc, argv);
 }
 

@@ -1,6 +1,5 @@
 #include "shell/start_options.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "base/unicode.h"
@@ -45,20 +44,6 @@ std::optional<std::string> first_language_entry(const EnvReader& read_env) {
 }
 
 }  // namespace
-
-void set_env_flag(const char* name) { ::setenv(name, "1", 1); }
-
-std::vector<const char*> missing_display_variables(const EnvReader& read_env) {
-  std::vector<const char*> missing;
-  for (const char* name : kDisplayVariables) {
-    if (!read_env(name)) missing.push_back(name);
-  }
-  return missing;
-}
-
-void apply_display_workarounds() {
-  for (const char* name : missing_display_variables(process_env)) set_env_flag(name);
-}
 
 std::string start_address(const std::vector<std::string>& args) {
   const std::string panel_text(PANEL_ADDRESS);

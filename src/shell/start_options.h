@@ -1,7 +1,7 @@
 #pragma once
 
-// What the desktop start fixes before the framework exists: the display
-// variables of the web view, the start address and the main window's title.
+// What the desktop start fixes before the framework exists: the start
+// address and the main window's title.
 
 #include <string>
 #include <string_view>
@@ -10,27 +10,6 @@
 #include "shell/env_reader.h"
 
 namespace shell {
-
-// The two variables that turn off the web view's display paths that fail on
-// many desktops, in the order in which start-up sets them.
-inline constexpr const char* kDisplayVariables[] = {
-    "WEBKIT_DISABLE_DMABUF_RENDERER",
-    "WEBKIT_DISABLE_COMPOSITING_MODE",
-};
-
-// Sets the variable `name` of this process to "1", replacing any value. A
-// name that the C library refuses (empty, or holding "=") leaves the
-// environment as it was. Not thread-safe: call while the process has one
-// thread.
-void set_env_flag(const char* name);
-
-// The display variables that are absent, in kDisplayVariables order. A
-// variable that is present keeps its value whatever it is, empty or not
-// valid UTF-8 included.
-std::vector<const char*> missing_display_variables(const EnvReader& read_env);
-
-// Sets every absent display variable to "1". Same thread rule as set_env_flag.
-void apply_display_workarounds();
 
 // The address the main window starts on: the first argument after the
 // program name exactly as given, when it is valid UTF-8 and parses as an
