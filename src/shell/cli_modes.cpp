@@ -1,7 +1,7 @@
 #include "shell/cli_modes.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "signin/shared_store.h"
 #include "signin/sign_out.h"
@@ -9,10 +9,6 @@
 
 namespace shell {
 namespace {
-
-bool has_arg(const std::vector<std::string>& args, const char* flag) {
-  return std::find(args.begin(), args.end(), flag) != args.end();
-}
 
 int run_signin_state() {
   bool signed_in = [] {
@@ -41,12 +37,6 @@ int run_signout() {
 }
 
 }  // namespace
-
-std::optional<CliMode> find_cli_mode(const std::vector<std::string>& args) {
-  if (has_arg(args, "--tovri-signin-state")) return CliMode::SigninState;
-  if (has_arg(args, "--tovri-signout")) return CliMode::Signout;
-  return std::nullopt;
-}
 
 int run_cli_mode(CliMode mode) {
   return mode == CliMode::SigninState ? run_signin_state() : run_signout();

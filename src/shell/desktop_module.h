@@ -10,8 +10,8 @@ namespace shell {
 inline constexpr char kDesktopEntrySymbol[] = "tovri_merovane_desktop_start";
 using DesktopEntry = int (*)(int argc, char** argv);
 
-// Loads the desktop module installed with this program (found next to the
-// program's own file, never through the environment) and runs its entry.
+// Loads the desktop module installed with this program (see
+// load_module_entry) and runs its entry.
 // Aborts with "error while running tovri desktop shell: {}" when the module
 // cannot be loaded.
 [[noreturn]] void run_desktop_module(int argc, char** argv);

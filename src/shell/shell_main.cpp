@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/cli_modes.h"
+#include "shell/cli_flags.h"
 #include "shell/desktop_module.h"
 #include "shell/display_workarounds.h"
+#include "shell/signin_module.h"
 
 namespace shell {
 
@@ -15,7 +16,7 @@ void shell_main(int argc, char** argv) {
   // the display, and without loading the window libraries at all.
   {
     std::vector<std::string> args(argv, argv + argc);
-    if (std::optional<CliMode> mode = find_cli_mode(args)) std::exit(run_cli_mode(*mode));
+    if (std::optional<CliMode> mode = find_cli_mode(args)) run_signin_module(*mode);
   }
   // Before the module is loaded: WebKit starts a thread as it loads.
   apply_display_workarounds();

@@ -1,5 +1,5 @@
 # Installs the build into a scratch prefix and checks what a desktop needs:
-# the program and its desktop module, a valid desktop entry named after the
+# the program and its two modules, a valid desktop entry named after the
 # identifier, and the icons in the hicolor theme under that name.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -P desktop_install_check.cmake
 file(REMOVE_RECURSE "${PREFIX}")
@@ -24,6 +24,30 @@ foreach(path
 endforeach()
 if(NOT IS_DIRECTORY "${PREFIX}/bin" OR IS_DIRECTORY "${PREFIX}/bin/tovri-merovane")
   message(FATAL_ERROR "the program is not a file")
+endif()
+
+# The program file itself loads nothing but the C++ runtime: its parts'
+# libraries come with their modules.
+execute_process(COMMAND readelf -d "${PREFIX}/bin/tovri-merovane"
+  RESULT_VARIABLE read OUTPUT_VARIABLE dynamic ERROR_VARIABLE dynamic)
+if(NOT read EQUAL 0)
+  message(FATAL_ERROR "readelf failed: ${dynamic}")
+endif()
+string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
+foreach(library ${needed})
+  if(NOT library MATCHES "\\[(libstdc\\+\\+|libgcc_s|libc|libm|ld-linux[^.]*)\\.so")
+    message(FATAL_ERROR "the program file links ${library}")
+  endif()
+endforeach()
+
+# The installed program finds its installed sign-in module: with no bus to
+# reach, the state mode reports signed out.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+    DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "HOME=${PREFIX}"
+    "${PREFIX}/bin/tovri-merovane" --tovri-signin-state
+  RESULT_VARIABLE state OUTPUT_VARIABLE said ERROR_VARIABLE said TIMEOUT 30)
+if(NOT state EQUAL 0 OR NOT said MATCHES "shared sign-in: signed out")
+  message(FATAL_ERROR "the installed program did not run its sign-in mode: ${said}")
 endif()
 
 # The installed program finds its installed desktop module: without a
