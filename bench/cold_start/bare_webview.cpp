@@ -1,5 +1,6 @@
 // The baseline of the cold-start benchmark: the least a GTK + WebKitGTK
-// program does to show one page in a maximized window of the shell's size.
+// program does to show one page in a maximized window of the shell's size,
+// with the shell's WebKit settings.
 //
 //   bench_bare_webview URL
 #include <gtk/gtk.h>
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
   gtk_widget_show_all(window);
+  // The same WebKit settings as the shell's main window, set as late.
+  WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view));
+  webkit_settings_set_enable_webrtc(settings, TRUE);
+  webkit_settings_set_enable_media_stream(settings, TRUE);
   gtk_main();
   return 0;
 }
