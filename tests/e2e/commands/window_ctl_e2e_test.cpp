@@ -4,10 +4,10 @@
 // change nothing, and close, which ends the shell with its last window.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <thread>
 
 #include "e2e/e2e_environment.h"
+#include "e2e/x_display.h"
 #include "shell_session.h"
 
 namespace commands_e2e {
@@ -16,20 +16,8 @@ namespace {
 // The main window's title under the test's C.UTF-8 locale.
 constexpr char kTitle[] = "Merovane";
 
-// The output of a short command, or "" when it cannot be run.
-std::string output_of(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return text;
-}
-
-bool window_manager_ready() {
-  return output_of("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-}
+using e2e::output_of;
+using e2e::window_manager_ready;
 
 // The decorations field of the window's _MOTIF_WM_HINTS (the third number),
 // or "" when the window has none.

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <future>
 #include <string>
@@ -20,6 +19,7 @@
 #include "e2e/e2e_environment.h"
 #include "e2e/fake_platform.h"
 #include "e2e/program_under_test.h"
+#include "e2e/x_display.h"
 
 namespace {
 
@@ -28,19 +28,8 @@ using nlohmann::json;
 
 const std::string kBase = base::settings::kBaseUrl;
 
-std::string output_of(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r")) {
-    char buffer[512];
-    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return text;
-}
-
-bool window_manager_ready() {
-  return output_of("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos;
-}
+using e2e::output_of;
+using e2e::window_manager_ready;
 
 std::string report_function() {
   return "function __e2eSend(value) { return fetch(" + json(kBase + "/__report").dump() +
