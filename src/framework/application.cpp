@@ -8,15 +8,26 @@
 #include "framework/download_policy.h"
 #include "framework/local_scheme.h"
 #include "framework/page_api.h"
+#include "framework/session_bus_warmup.h"
 #include "framework/window_factory.h"
 
 namespace framework {
 
 base::Result<Application> Application::build(AppContext context, CommandHandler handler,
                                              SetupHook setup) {
-  if (!gtk_init_check(nullptr, nullptr)) return base::err("cannot open the display");
+  return build([&context] { return std::move(context); }, std::move(handler), std::move(setup));
+}
+
+base::Result<Application> Application::build(const std::function<AppContext()>& context,
+                                             CommandHandler handler, SetupHook setup) {
+  const bool opened = gtk_init_check(nullptr, nullptr);
+  // After GTK's start, which edits the environment the connecting thread reads.
+  if (opened) start_session_bus_connection();
+  // Taken even without a display: a fault in building it comes first.
+  AppContext built = context();
+  if (!opened) return base::err("cannot open the display");
   auto core = std::make_shared<AppCore>();
-  core->context = std::move(context);
+  core->context = std::move(built);
   core->handler = std::move(handler);
   core->setup = std::move(setup);
   core->gui = GuiQueue::create();

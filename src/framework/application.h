@@ -47,6 +47,11 @@ class Application {
   // thread. Fails when GTK cannot start (no display).
   static base::Result<Application> build(AppContext context, CommandHandler handler,
                                          SetupHook setup);
+  // The same, with the context handed over by `context` once GTK has been
+  // started (whether or not it could be), so that the caller may still be
+  // building it meanwhile.
+  static base::Result<Application> build(const std::function<AppContext()>& context,
+                                         CommandHandler handler, SetupHook setup);
 
   // Runs the event loop until the last window has closed (status 0) or an
   // exit was requested (that status). Every window still open is destroyed

@@ -1,10 +1,8 @@
 #include "shell/context_thread.h"
 
-#include <pthread.h>
-
 #include <cstring>
-#include <optional>
 #include <string>
+#include <utility>
 
 #include "base/fatal.h"
 #include "manifest/app_context.h"
@@ -23,9 +21,8 @@ void* context_thread_main(void* body) {
   base::fatal(std::string("unable to create thread with 8MiB stack: ") + std::strerror(code));
 }
 
-}  // namespace
-
-void run_on_context_thread(const std::function<void()>& body) {
+// `body` must outlive the thread.
+pthread_t start_context_thread(const std::function<void()>& body) {
   pthread_attr_t attributes;
   if (int code = pthread_attr_init(&attributes)) cannot_create(code);
   int code = pthread_attr_setstacksize(&attributes, kContextThreadStack);
@@ -35,14 +32,46 @@ void run_on_context_thread(const std::function<void()>& body) {
                           const_cast<std::function<void()>*>(&body));
   pthread_attr_destroy(&attributes);
   if (code != 0) cannot_create(code);
+  return thread;
+}
+
+void join_context_thread(pthread_t thread) {
   if (int joined = pthread_join(thread, nullptr))
     base::fatal(std::string("cannot join the context thread: ") + std::strerror(joined));
 }
 
-framework::AppContext build_context_on_context_thread() {
-  std::optional<framework::AppContext> context;
-  run_on_context_thread([&context] { context = manifest::build_context_thread(); });
-  return std::move(*context);
+}  // namespace
+
+void run_on_context_thread(const std::function<void()>& body) {
+  join_context_thread(start_context_thread(body));
 }
+
+struct PendingContext::Build {
+  std::function<void()> body;
+  std::optional<framework::AppContext> context;
+  std::optional<pthread_t> thread;
+};
+
+PendingContext::PendingContext(std::unique_ptr<Build> build) : m_build(std::move(build)) {}
+PendingContext::PendingContext(PendingContext&&) noexcept = default;
+
+PendingContext::~PendingContext() {
+  if (m_build && m_build->thread) join_context_thread(*m_build->thread);
+}
+
+PendingContext PendingContext::start() {
+  auto build = std::make_unique<Build>();
+  Build& state = *build;
+  state.body = [&state] { state.context = manifest::build_context_thread(); };
+  state.thread = start_context_thread(state.body);
+  return PendingContext(std::move(build));
+}
+
+framework::AppContext PendingContext::take() {
+  join_context_thread(*std::exchange(m_build->thread, std::nullopt));
+  return std::move(*m_build->context);
+}
+
+framework::AppContext build_context_on_context_thread() { return PendingContext::start().take(); }
 
 }  // namespace shell

@@ -4,8 +4,12 @@
 // own with a fixed 8 MiB stack, so that building it does not depend on the
 // stack size the platform gives a new thread by default.
 
+#include <pthread.h>
+
 #include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "framework/app_context.h"
 
@@ -19,6 +23,24 @@ inline constexpr char kContextThreadName[] = "app-context";
 // create thread with 8MiB stack: " and the system's description to standard
 // error and aborts. A fault inside `body` aborts the process by itself.
 void run_on_context_thread(const std::function<void()>& body);
+
+// The application context being built on the context thread (started as
+// run_on_context_thread starts it), so that the caller can do other work
+// meanwhile. take() waits for the build and hands the context over; once.
+// Dropped untaken, it still waits for the thread, which writes into it.
+class PendingContext {
+ public:
+  static PendingContext start();
+  framework::AppContext take();
+
+  PendingContext(PendingContext&&) noexcept;
+  ~PendingContext();
+
+ private:
+  struct Build;
+  explicit PendingContext(std::unique_ptr<Build> build);
+  std::unique_ptr<Build> m_build;
+};
 
 // Builds the application context on the context thread.
 framework::AppContext build_context_on_context_thread();

@@ -21,9 +21,10 @@ void desktop_start(int argc, char** argv) {
   args.clear();
   std::string title = window_title();
 
-  framework::AppContext context = build_context_on_context_thread();
+  // GTK starts while the context is being built: neither needs the other.
+  PendingContext context = PendingContext::start();
   base::Result<framework::Application> app = framework::Application::build(
-      std::move(context), invoke_handler,
+      [&context] { return context.take(); }, invoke_handler,
       [title = std::move(title), &start](framework::Application& application) mutable {
         return setup_app(application, SetupState{std::move(title), start});
       });

@@ -5,6 +5,8 @@
 #include <memory>
 #include <mutex>
 
+#include "signin/curl_library.h"
+
 namespace signin {
 namespace {
 
@@ -38,7 +40,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
   // Only the platform's final head counts: an informational 1xx head is
   // followed by another, and a proxy's answer to CONNECT never reaches here.
   long status = 0;
-  curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_library().easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200) return length;
   t->status = status;
   t->head_done = true;
@@ -65,15 +67,15 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 struct SlistFree {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { curl_library().slist_free_all(list); }
 };
 
 }  // namespace
 
 SigninClient::SigninClient(std::string base_url) : m_base_url(std::move(base_url)) {
   static std::once_flag global_init;
-  std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  m_curl = curl_easy_init();
+  std::call_once(global_init, [] { curl_library().global_init(CURL_GLOBAL_DEFAULT); });
+  m_curl = curl_library().easy_init();
 }
 
 SigninClient::SigninClient(SigninClient&& other) noexcept
@@ -82,7 +84,7 @@ SigninClient::SigninClient(SigninClient&& other) noexcept
 }
 
 SigninClient::~SigninClient() {
-  if (m_curl) curl_easy_cleanup(static_cast<CURL*>(m_curl));
+  if (m_curl) curl_library().easy_cleanup(static_cast<CURL*>(m_curl));
 }
 
 SigninClient signin_client(std::string_view base_url) { return SigninClient(std::string(base_url)); }
@@ -96,10 +98,10 @@ NetResult<HttpReply> SigninClient::post(std::string_view path, const std::string
   std::string url = m_base_url;
   url.append(path);
 
-  curl_slist* raw_headers = curl_slist_append(nullptr, "Content-Type: application/json");
+  curl_slist* raw_headers = curl_library().slist_append(nullptr, "Content-Type: application/json");
   if (authorization) {
     std::string header = "Authorization: " + *authorization;
-    raw_headers = curl_slist_append(raw_headers, header.c_str());
+    raw_headers = curl_library().slist_append(raw_headers, header.c_str());
   }
   std::unique_ptr<curl_slist, SlistFree> headers(raw_headers);
   if (!headers) return NetError::Failed;
@@ -109,31 +111,31 @@ NetResult<HttpReply> SigninClient::post(std::string_view path, const std::string
   t.reading = reading;
   t.head_deadline = Clock::now() + kHeadLimit;
 
-  curl_easy_reset(curl);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+  curl_library().easy_reset(curl);
+  curl_library().easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_library().easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
   // The connect time-out covers the name lookup too, but a lookup stuck on a
   // silent name server would still be waited for when the transfer ends.
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+  curl_library().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  curl_library().easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
   // Worker threads run exchanges side by side; signals would cross them.
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
-  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  curl_library().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_library().easy_setopt(curl, CURLOPT_POST, 1L);
+  curl_library().easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+  curl_library().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_library().easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  curl_library().easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  curl_library().easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+  curl_library().easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  curl_library().easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  curl_library().easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  curl_library().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_library().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+  curl_library().easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
 
-  CURLcode code = curl_easy_perform(curl);
+  CURLcode code = curl_library().easy_perform(curl);
   // Drop the header list before it is freed; the handle is kept for reuse.
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  curl_library().easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
 
   if (!t.head_done) return NetError::Failed;
   HttpReply reply;

@@ -37,5 +37,19 @@ TEST(ContextThread, HandsTheBuiltContextBack) {
   EXPECT_TRUE(static_cast<bool>(context.admit));
 }
 
+TEST(ContextThread, HandsTheContextBuiltMeanwhileBack) {
+  PendingContext pending = PendingContext::start();
+  const framework::AppContext context = pending.take();
+  EXPECT_EQ(context.config.identifier, "io.tovri.desktop.merovane");
+  EXPECT_TRUE(static_cast<bool>(context.admit));
+}
+
+TEST(ContextThread, APendingContextDroppedUntakenWaitsForItsThread) {
+  { PendingContext pending = PendingContext::start(); }
+  // The thread wrote into the dropped build before it was freed; a second
+  // build still works.
+  EXPECT_EQ(PendingContext::start().take().config.identifier, "io.tovri.desktop.merovane");
+}
+
 }  // namespace
 }  // namespace shell
