@@ -7,10 +7,12 @@
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "e2e/command_outcome.h"
 #include "framework_e2e_fixture.h"
+#include "tray/fake_watcher.h"
 
 namespace {
 
@@ -33,8 +35,7 @@ class FakeTrayHost {
       serve();
       started.unlock();
       g_main_loop_run(m_loop);
-      g_bus_unown_name(m_name);
-      g_dbus_connection_unregister_object(m_bus, m_object);
+      m_watcher.reset();
       g_main_context_pop_thread_default(m_context);
     });
     started.lock();
@@ -45,7 +46,6 @@ class FakeTrayHost {
     m_thread.join();
     g_main_loop_unref(m_loop);
     g_main_context_unref(m_context);
-    g_dbus_node_info_unref(m_info);
     g_object_unref(m_bus);
   }
 
@@ -53,10 +53,8 @@ class FakeTrayHost {
   std::string wait_for_item(std::chrono::seconds timeout = 30s) {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
-      {
-        std::lock_guard lock(m_mutex);
-        if (!m_registered.empty()) return m_registered.front();
-      }
+      const auto registered = m_watcher->registered();
+      if (!registered.empty()) return registered.front();
       std::this_thread::sleep_for(20ms);
     }
     return {};
@@ -124,40 +122,13 @@ class FakeTrayHost {
   }
 
  private:
-  void serve() {
-    static const char xml[] =
-        "<node><interface name='org.kde.StatusNotifierWatcher'>"
-        "<method name='RegisterStatusNotifierItem'><arg type='s' direction='in'/></method>"
-        "</interface></node>";
-    m_info = g_dbus_node_info_new_for_xml(xml, nullptr);
-    static const GDBusInterfaceVTable vtable = {
-        [](GDBusConnection*, const char*, const char*, const char*, const char*,
-           GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
-          auto* self = static_cast<FakeTrayHost*>(data);
-          const char* service = nullptr;
-          g_variant_get(parameters, "(&s)", &service);
-          {
-            std::lock_guard lock(self->m_mutex);
-            self->m_registered.emplace_back(service);
-          }
-          g_dbus_method_invocation_return_value(invocation, nullptr);
-        },
-        nullptr, nullptr, {}};
-    m_object = g_dbus_connection_register_object(m_bus, "/StatusNotifierWatcher",
-                                                 m_info->interfaces[0], &vtable, this, nullptr, nullptr);
-    m_name = g_bus_own_name_on_connection(m_bus, "org.kde.StatusNotifierWatcher",
-                                          G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr, nullptr, nullptr);
-  }
+  void serve() { m_watcher.emplace(m_bus); }
 
   GDBusConnection* m_bus = nullptr;
   GMainContext* m_context = nullptr;
   GMainLoop* m_loop = nullptr;
-  GDBusNodeInfo* m_info = nullptr;
-  unsigned m_object = 0;
-  unsigned m_name = 0;
+  std::optional<tray_test::FakeWatcher> m_watcher;
   std::thread m_thread;
-  std::mutex m_mutex;
-  std::vector<std::string> m_registered;
 };
 
 mode_t mode_of(const std::string& path) {

@@ -10,6 +10,7 @@
 
 #include "framework/tray/dbus_menu_exporter.h"
 #include "framework/tray/status_notifier_item.h"
+#include "tray/fake_watcher.h"
 
 namespace framework {
 namespace {
@@ -47,43 +48,7 @@ std::string print(GVariant* value) {
   return printed;
 }
 
-// The watcher side of a tray host: takes registrations and remembers them.
-class FakeWatcher {
- public:
-  explicit FakeWatcher(GDBusConnection* connection) : m_connection(connection) {
-    static const char xml[] =
-        "<node><interface name='org.kde.StatusNotifierWatcher'>"
-        "<method name='RegisterStatusNotifierItem'><arg type='s' direction='in'/></method>"
-        "</interface></node>";
-    m_info = g_dbus_node_info_new_for_xml(xml, nullptr);
-    static const GDBusInterfaceVTable vtable = {
-        [](GDBusConnection*, const char*, const char*, const char*, const char*,
-           GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
-          const char* service = nullptr;
-          g_variant_get(parameters, "(&s)", &service);
-          static_cast<FakeWatcher*>(self)->registered.emplace_back(service);
-          g_dbus_method_invocation_return_value(invocation, nullptr);
-        },
-        nullptr, nullptr, {}};
-    m_object = g_dbus_connection_register_object(connection, "/StatusNotifierWatcher",
-                                                 m_info->interfaces[0], &vtable, this, nullptr, nullptr);
-    m_name = g_bus_own_name_on_connection(connection, "org.kde.StatusNotifierWatcher",
-                                          G_BUS_NAME_OWNER_FLAGS_NONE, nullptr, nullptr, nullptr, nullptr);
-  }
-  ~FakeWatcher() {
-    g_bus_unown_name(m_name);
-    g_dbus_connection_unregister_object(m_connection, m_object);
-    g_dbus_node_info_unref(m_info);
-  }
-
-  std::vector<std::string> registered;
-
- private:
-  GDBusConnection* m_connection;
-  GDBusNodeInfo* m_info;
-  unsigned m_object;
-  unsigned m_name;
-};
+using tray_test::FakeWatcher;
 
 // A menu as a plain tree, recording what was activated.
 class TreeMenu : public ExportedMenu {
@@ -189,14 +154,14 @@ TEST_F(TrayBus, ItemMadeBeforeTheWatcherRegistersWhenItComesAndAgainWhenItReturn
   ASSERT_TRUE(spin_until([&] { return has_owner(item.bus_name()); }));
   {
     FakeWatcher watcher(m_host);
-    ASSERT_TRUE(spin_until([&] { return !watcher.registered.empty(); }));
-    EXPECT_EQ(watcher.registered, std::vector<std::string>{item.bus_name()});
+    ASSERT_TRUE(spin_until([&] { return !watcher.registered().empty(); }));
+    EXPECT_EQ(watcher.registered(), std::vector<std::string>{item.bus_name()});
   }
   // A tray host that restarts gets the item again.
   spin_until([&] { return !has_owner("org.kde.StatusNotifierWatcher"); });
   FakeWatcher again(m_host);
-  ASSERT_TRUE(spin_until([&] { return !again.registered.empty(); }));
-  EXPECT_EQ(again.registered, std::vector<std::string>{item.bus_name()});
+  ASSERT_TRUE(spin_until([&] { return !again.registered().empty(); }));
+  EXPECT_EQ(again.registered(), std::vector<std::string>{item.bus_name()});
 }
 
 TEST_F(TrayBus, HostReadsWhatThePageSetAndHearsOfChanges) {
@@ -208,8 +173,8 @@ TEST_F(TrayBus, HostReadsWhatThePageSetAndHearsOfChanges) {
   picture.name = "icon-1";
   picture.theme_path = "/run/user/icons";
   item.set_icon(picture);
-  ASSERT_TRUE(spin_until([&] { return !watcher.registered.empty(); }));
-  const std::string service = watcher.registered[0];
+  ASSERT_TRUE(spin_until([&] { return !watcher.registered().empty(); }));
+  const std::string service = watcher.registered()[0];
 
   EXPECT_EQ(item_property(service, "Id"), "(<'tray-7'>,)");
   EXPECT_EQ(item_property(service, "Title"), "(<'Title one'>,)");
@@ -251,8 +216,8 @@ TEST_F(TrayBus, ClicksAndScrollsReachTheHandlers) {
     heard.push_back("scroll " + std::to_string(delta) + " " + orientation);
   };
   StatusNotifierItem item("clicks", "Clicks", handlers);
-  ASSERT_TRUE(spin_until([&] { return !watcher.registered.empty(); }));
-  const std::string service = watcher.registered[0];
+  ASSERT_TRUE(spin_until([&] { return !watcher.registered().empty(); }));
+  const std::string service = watcher.registered()[0];
   const char* path = kStatusNotifierItemPath;
   const char* sni = "org.kde.StatusNotifierItem";
   EXPECT_EQ(call(service, path, sni, "Activate", g_variant_new("(ii)", 10, 20)), "()");
@@ -269,12 +234,12 @@ TEST_F(TrayBus, ClicksAndScrollsReachTheHandlers) {
 TEST_F(TrayBus, HiddenOrDroppedItemsLeaveTheBus) {
   FakeWatcher watcher(m_host);
   auto item = std::make_unique<StatusNotifierItem>("going", "Going", StatusNotifierItem::Handlers{});
-  ASSERT_TRUE(spin_until([&] { return watcher.registered.size() == 1; }));
-  const std::string service = watcher.registered[0];
+  ASSERT_TRUE(spin_until([&] { return watcher.registered().size() == 1; }));
+  const std::string service = watcher.registered()[0];
   item->set_visibility(Visibility::Hidden);
   ASSERT_TRUE(spin_until([&] { return !has_owner(service); }));
   item->set_visibility(Visibility::Shown);
-  ASSERT_TRUE(spin_until([&] { return watcher.registered.size() == 2; }));
+  ASSERT_TRUE(spin_until([&] { return watcher.registered().size() == 2; }));
   EXPECT_TRUE(has_owner(service));
   item.reset();
   ASSERT_TRUE(spin_until([&] { return !has_owner(service); }));
@@ -286,8 +251,8 @@ TEST_F(TrayBus, MenuIsExportedBesideTheItemAndClicksActivateItsEntries) {
   StatusNotifierItem tray("menu", "Menu", {});
   tray.set_menu_on_left_click(true);
   tray.set_menu(menu);
-  ASSERT_TRUE(spin_until([&] { return !watcher.registered.empty(); }));
-  const std::string service = watcher.registered.back();
+  ASSERT_TRUE(spin_until([&] { return !watcher.registered().empty(); }));
+  const std::string service = watcher.registered().back();
   EXPECT_EQ(item_property(service, "Menu"), "(<objectpath '/MenuBar'>,)");
   EXPECT_EQ(item_property(service, "ItemIsMenu"), "(<true>,)");
 
@@ -355,7 +320,7 @@ TEST_F(TrayBus, MenuIsExportedBesideTheItemAndClicksActivateItsEntries) {
 
   // Without a menu the host is told there is none.
   tray.set_menu(nullptr);
-  ASSERT_TRUE(spin_until([&] { return watcher.registered.size() >= 2; }));
+  ASSERT_TRUE(spin_until([&] { return watcher.registered().size() >= 2; }));
   EXPECT_EQ(item_property(service, "Menu"), "(<objectpath '/'>,)");
   EXPECT_EQ(item_property(service, "ItemIsMenu"), "(<false>,)");
 }
