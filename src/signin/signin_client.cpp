@@ -94,14 +94,15 @@ NetResult<HttpReply> SigninClient::post(std::string_view path, const std::string
                                         BodyReading reading) {
   CURL* curl = static_cast<CURL*>(m_curl);
   if (!curl) return NetError::Failed;
+  const CurlLibrary& lib = curl_library();
 
   std::string url = m_base_url;
   url.append(path);
 
-  curl_slist* raw_headers = curl_library().slist_append(nullptr, "Content-Type: application/json");
+  curl_slist* raw_headers = lib.slist_append(nullptr, "Content-Type: application/json");
   if (authorization) {
     std::string header = "Authorization: " + *authorization;
-    raw_headers = curl_library().slist_append(raw_headers, header.c_str());
+    raw_headers = lib.slist_append(raw_headers, header.c_str());
   }
   std::unique_ptr<curl_slist, SlistFree> headers(raw_headers);
   if (!headers) return NetError::Failed;
@@ -111,31 +112,31 @@ NetResult<HttpReply> SigninClient::post(std::string_view path, const std::string
   t.reading = reading;
   t.head_deadline = Clock::now() + kHeadLimit;
 
-  curl_library().easy_reset(curl);
-  curl_library().easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_library().easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
+  lib.easy_reset(curl);
+  lib.easy_setopt(curl, CURLOPT_URL, url.c_str());
+  lib.easy_setopt(curl, CURLOPT_USERAGENT, kUserAgent);
   // The connect time-out covers the name lookup too, but a lookup stuck on a
   // silent name server would still be waited for when the transfer ends.
-  curl_library().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_library().easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
+  lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  lib.easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
   // Worker threads run exchanges side by side; signals would cross them.
-  curl_library().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_library().easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_library().easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-  curl_library().easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_library().easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_library().easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-  curl_library().easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
-  curl_library().easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-  curl_library().easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
-  curl_library().easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-  curl_library().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_library().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
-  curl_library().easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+  lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(curl, CURLOPT_POST, 1L);
+  lib.easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+  lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  lib.easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+  lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, on_header);
+  lib.easy_setopt(curl, CURLOPT_HEADERDATA, &t);
+  lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, on_body);
+  lib.easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+  lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, on_progress);
+  lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
 
-  CURLcode code = curl_library().easy_perform(curl);
+  CURLcode code = lib.easy_perform(curl);
   // Drop the header list before it is freed; the handle is kept for reuse.
-  curl_library().easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+  lib.easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
 
   if (!t.head_done) return NetError::Failed;
   HttpReply reply;
